@@ -1,21 +1,14 @@
-// The command line of tolvane-cli: the command, its options, the input and the
-// output, and the temporary file that stands in for -o OUT until the end.
+// The command line of tolvane-cli: the table of commands, the help, and the
+// choice of the command, which then reads its own options.
 #include "cli.h"
 
-#include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <functional>
-#include <random>
 #include <string>
-#include <system_error>
 
+#include "common.h"
+#include "convert_cmd.h"
 #include "relayout_cmd.h"
 #include "repair_cmd.h"
-#include "stream.h"
 
 #ifndef TOLVANE_VERSION
 #define TOLVANE_VERSION "0"
@@ -24,22 +17,25 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: tolvane-cli COMMAND [OPTIONS] [FILE]\n"
+    "Usage: tolvane-cli COMMAND [OPTIONS] [FILE...]\n"
     "\n"
-    "Converts Thai text between code page 874 (TIS-620) and UTF-8, and writes and\n"
-    "reads escapes. Reads FILE, or standard input when FILE is absent or \"-\";\n"
-    "writes standard output, or OUT with -o.\n"
+    "Converts Thai text between code page 874 (TIS-620) and UTF-8, writes and reads\n"
+    "escapes, repairs garbled Thai and puts back text typed with the wrong keyboard\n"
+    "layout. Reads each FILE in turn, or standard input when there is none or for\n"
+    "\"-\"; writes standard output (the results one after the other), OUT with -o,\n"
+    "or each FILE back with -i.\n"
     "\n"
     "Commands:\n"
-    "  to-unicode [FILE]             code page 874 bytes -> UTF-8\n"
-    "  to-tis620 [--elevate] [FILE]  UTF-8 -> code page 874 bytes\n"
+    "  to-unicode [FILE...]          code page 874 bytes -> UTF-8\n"
+    "  to-tis620 [--elevate] [--strict] [FILE...]\n"
+    "                                UTF-8 -> code page 874 bytes\n"
     "                                (--elevate: smart tone-mark elevation)\n"
-    "  entities [FILE]               UTF-8 -> decimal numeric character references,\n"
+    "  entities [FILE...]            UTF-8 -> decimal numeric character references,\n"
     "                                one per character\n"
-    "  percent [FILE]                UTF-8 -> %xx escapes of the code page 874 bytes\n"
-    "  decode [FILE]                 UTF-8 with escapes -> UTF-8: %xx read as code\n"
+    "  percent [--strict] [FILE...]  UTF-8 -> %xx escapes of the code page 874 bytes\n"
+    "  decode [FILE...]              UTF-8 with escapes -> UTF-8: %xx read as code\n"
     "                                page 874 bytes, &#NN; to &#NNNN; as characters\n"
-    "  relayout (--to-thai | --to-english | --auto) [--report] [FILE]\n"
+    "  relayout (--to-thai | --to-english | --auto [--report]) [FILE...]\n"
     "                                UTF-8 typed with the other keyboard layout on\n"
     "                                -> UTF-8: --to-thai reads US keys as Kedmanee\n"
     "                                ones, --to-english the reverse; --auto puts\n"
@@ -47,20 +43,35 @@ const char kUsage[] =
     "                                spaces that were clearly typed with the wrong\n"
     "                                layout, and with --report tells how many on\n"
     "                                standard error (not in the Windows builds)\n"
-    "  fix [--from utf-8|cp874] [--report] [FILE]\n"
+    "  fix [--from utf-8|cp874] [--report] [-o OUT | -i] [FILE...]\n"
     "                                garbled Thai lines repaired, written as UTF-8\n"
-    "  detect [FILE...]              one line per input counting garbled lines\n"
+    "                                (not in the Windows builds)\n"
+    "  detect [--from utf-8|cp874] [FILE...]\n"
+    "                                one line per input counting garbled lines\n"
+    "                                (not in the Windows builds)\n"
     "\n"
     "Options:\n"
-    "  -o OUT     write OUT: the result goes to a temporary file beside it, renamed\n"
-    "             to OUT at the end, so a failure leaves no OUT and an existing OUT\n"
-    "             as it was\n"
+    "  -o OUT, -oOUT, --output=OUT\n"
+    "             write OUT (one input only): the result goes to a temporary file\n"
+    "             beside it, renamed to OUT at the end, so a failure leaves no OUT\n"
+    "             and an existing OUT as it was; a symbolic link stays, its target\n"
+    "             is written\n"
+    "  -i, --in-place\n"
+    "             write each FILE back, through a temporary file beside it; its mode\n"
+    "             (and owner, where allowed) stays, and a file whose result is what\n"
+    "             it holds is not touched; a file that fails is left as it was and\n"
+    "             the others go on\n"
+    "  --backup SUFFIX\n"
+    "             with -i: keep each original as FILE plus SUFFIX\n"
+    "  --quiet    no progress line (shown on a terminal for several files or\n"
+    "             large ones)\n"
     "  --strict   to-tis620, percent: a character that code page 874 lacks is an\n"
     "             error instead of becoming '?'\n"
-    "  --help     show this help\n"
+    "  -h, --help show this help; 'tolvane-cli COMMAND --help' that of a command\n"
     "  --version  show the version\n"
     "\n"
-    "UTF-8 input must be valid; a byte order mark at its start is skipped.\n"
+    "UTF-8 input must be valid; a byte order mark at its start is skipped, and one\n"
+    "of UTF-16 makes the input read as UTF-16.\n"
     "decode leaves in the text, as they are, what it does not read: escapes of the\n"
     "value 0 (%00, &#00;), references of one digit or of five or more (&#55357;,\n"
     "half of a surrogate pair, which UTF-8 cannot hold), and named or hexadecimal\n"
@@ -69,194 +80,45 @@ const char kUsage[] =
     "fix and detect: 'tolvane-cli fix --help' tells the kinds of garbled text,\n"
     "the report and the lines detect prints.\n"
     "\n"
-    "Exit status: 0 done, 1 invalid input or a file that cannot be read or written,\n"
-    "2 a wrong command line; detect: 0 nothing garbled, 3 something garbled.\n";
+    "Exit status: 0 done, 1 invalid input or a file that cannot be read or written\n"
+    "(the worst over all inputs), 2 a wrong command line; detect: 0 nothing\n"
+    "garbled, 3 something garbled, 1 an input that could not be read.\n";
 
-const char kUsageHint[] =
-    "Usage: tolvane-cli COMMAND [OPTIONS] [FILE]; 'tolvane-cli --help' lists the commands.\n";
-
-// The temporary file of -o while it is being written, removed if the program
-// is interrupted. A fixed buffer: the signal handler must not allocate.
-char g_tempPath[4096];
-
-extern "C" void RemoveTempOnSignal(int sig) {
-    if (g_tempPath[0] != '\0') std::remove(g_tempPath);
-    std::_Exit(128 + sig);
-}
-
+// A command: its name, its options, its help, and the function that runs it.
 struct Command {
-    const char* name;
-    CliCommand command;
+    CommandInfo info;
+    int (*run)(const CommandInfo& command, int argc, char** argv);
 };
 
-constexpr Command kCommands[] = {
-    {"to-unicode", kCmdToUnicode}, {"to-tis620", kCmdToTis620}, {"entities", kCmdEntities},
-    {"percent", kCmdPercent},      {"decode", kCmdDecode},       {"relayout", kCmdRelayout},
+const Command kCommands[] = {
+    {{"to-unicode", kToUnicodeSynopsis, kToUnicodeHelp}, RunToUnicode},
+    {{"to-tis620", kToTis620Synopsis, kToTis620Help}, RunToTis620},
+    {{"entities", kEntitiesSynopsis, kEntitiesHelp}, RunEntities},
+    {{"percent", kPercentSynopsis, kPercentHelp}, RunPercent},
+    {{"decode", kDecodeSynopsis, kDecodeHelp}, RunDecode},
+    {{"relayout", kRelayoutSynopsis, kRelayoutHelp}, RunRelayout},
+    {{"fix", kFixSynopsis, kFixHelp}, RunFix},
+    {{"detect", kDetectSynopsis, kFixHelp}, RunDetect},
 };
 
-int UsageError(const std::string& message) {
-    std::fprintf(stderr, "tolvane-cli: %s\n%s", message.c_str(), kUsageHint);
-    return 2;
-}
 
-int Failure(const std::string& message) {
-    std::fprintf(stderr, "tolvane-cli: %s\n", message.c_str());
-    return 1;
-}
-
-std::string Quoted(const char* text) { return std::string("'") + text + "'"; }
-
-// A name beside `out` that no file has yet.
-std::string TempPathBeside(const std::string& out) {
-    namespace fs = std::filesystem;
-    const fs::path target(out);
-    std::mt19937_64 random(static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count()) ^ std::random_device{}());
-    for (;;) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08llx.tmp",
-                      static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
-        std::string name = ".";
-        name += target.filename().string();
-        name += suffix;
-        fs::path candidate = target;
-        candidate.replace_filename(name);
-        std::error_code ec;
-        if (!fs::exists(candidate, ec) && !ec) return candidate.string();
-    }
-}
-
-// Moves the finished temporary file onto OUT, keeping the permissions of an
-// OUT that exists.
-bool ReplaceOutput(const std::string& temp, const std::string& out, std::string* error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::file_status status = fs::status(out, ec);
-    if (!ec && fs::is_regular_file(status)) fs::permissions(temp, status.permissions(), ec);
-    ec.clear();
-    fs::rename(temp, out, ec);
-    if (ec) {
-        *error = "cannot write " + Quoted(out.c_str()) + ": " + ec.message();
-        return false;
-    }
-    return true;
+int ProgramUsageError(const std::string& message) {
+    std::fprintf(stderr, "tolvane-cli: %s\n"
+                 "Usage: tolvane-cli COMMAND [OPTIONS] [FILE...]; 'tolvane-cli --help' lists the commands.\n",
+                 message.c_str());
+    return kExitUsage;
 }
 
 }  // namespace
 
-int PrintText(const char* text) {
-    std::fputs(text, stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-}
-
 int RunCli(int argc, char** argv) {
-    if (argc < 2) return UsageError("missing command");
-    if (IsRepairCommand(argv[1])) return RunRepairCommand(argc, argv);
-    CliOptions options;
-    const char* command = nullptr;
-    const char* input = nullptr;
-    const char* output = nullptr;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        const bool isOption = IsOption(arg, optionsEnded);
-        if (isOption && std::strcmp(arg, "--help") == 0) return PrintText(kUsage);
-        if (isOption && std::strcmp(arg, "--version") == 0) return PrintText("tolvane-cli " TOLVANE_VERSION "\n");
-        if (isOption && std::strcmp(arg, "--") == 0) {
-            optionsEnded = true;
-        } else if (isOption && command == nullptr) {
-            return UsageError("unknown option " + Quoted(arg));
-        } else if (isOption && std::strcmp(arg, "--elevate") == 0) {
-            if (options.command != kCmdToTis620) {
-                return UsageError("option --elevate does not apply to " + Quoted(command));
-            }
-            options.elevate = true;
-        } else if (isOption && std::strcmp(arg, "--strict") == 0) {
-            if (options.command != kCmdToTis620 && options.command != kCmdPercent) {
-                return UsageError("option --strict does not apply to " + Quoted(command));
-            }
-            options.strict = true;
-        } else if (isOption && std::strcmp(arg, "-o") == 0) {
-            if (i + 1 >= argc) return UsageError("option -o needs a file name");
-            output = argv[++i];
-        } else if (isOption && options.command == kCmdRelayout && ParseRelayoutOption(arg, &options)) {
-            // taken by relayout
-        } else if (isOption) {
-            return UsageError("unknown option " + Quoted(arg));
-        } else if (command == nullptr) {
-            command = arg;
-            bool known = false;
-            for (const Command& c : kCommands) {
-                if (std::strcmp(arg, c.name) == 0) {
-                    options.command = c.command;
-                    known = true;
-                }
-            }
-            if (!known) return UsageError("unknown command " + Quoted(arg));
-        } else if (input == nullptr) {
-            input = arg;
-        } else {
-            return UsageError("more than one input file: " + Quoted(input) + ", " + Quoted(arg));
-        }
+    if (argc < 2) return ProgramUsageError("missing command");
+    const char* first = argv[1];
+    if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0) return PrintText(kUsage);
+    if (std::strcmp(first, "--version") == 0) return PrintText("tolvane-cli " TOLVANE_VERSION "\n");
+    for (const Command& command : kCommands) {
+        if (std::strcmp(first, command.info.name) == 0) return command.run(command.info, argc - 2, argv + 2);
     }
-    if (command == nullptr) return UsageError("missing command");
-    if (options.command == kCmdRelayout) {
-        bool unavailable = false;
-        const std::string fault = RelayoutCommandLineFault(options, &unavailable);
-        if (unavailable) {
-            std::fprintf(stderr, "tolvane-cli: %s\n", fault.c_str());
-            return 2;
-        }
-        if (!fault.empty()) return UsageError(fault);
-    }
-
-    std::FILE* in = stdin;
-    if (input != nullptr && std::strcmp(input, "-") != 0) {
-        in = std::fopen(input, "rb");
-        if (in == nullptr) return Failure("cannot open " + Quoted(input) + ": " + std::strerror(errno));
-    }
-
-    const int status = WriteOutput(output, [&](std::FILE* out, std::string* error) {
-        return options.command == kCmdRelayout ? RelayoutStream(options, in, out, error)
-                                               : ConvertStream(options, in, out, error);
-    });
-    if (in != stdin) std::fclose(in);
-    return status;
-}
-
-int WriteOutput(const char* output, const std::function<bool(std::FILE*, std::string*)>& write) {
-    std::FILE* out = stdout;
-    std::string temp;
-    if (output != nullptr) {
-        temp = TempPathBeside(output);
-        if (temp.size() < sizeof g_tempPath) {
-            std::memcpy(g_tempPath, temp.c_str(), temp.size() + 1);
-            std::signal(SIGINT, RemoveTempOnSignal);
-            std::signal(SIGTERM, RemoveTempOnSignal);
-        }
-        out = std::fopen(temp.c_str(), "wb");
-        if (out == nullptr) {
-            g_tempPath[0] = '\0';
-            return Failure("cannot create a file beside " + Quoted(output) + ": " +
-                           std::strerror(errno));
-        }
-    }
-
-    std::string error;
-    bool ok = write(out, &error);
-    if (out == stdout) {
-        if (std::fflush(stdout) != 0 && ok) {
-            error = std::string("cannot write the output: ") + std::strerror(errno);
-            ok = false;
-        }
-        return ok ? 0 : Failure(error);
-    }
-    if (std::fclose(out) != 0 && ok) {
-        error = "cannot write " + Quoted(output) + ": " + std::strerror(errno);
-        ok = false;
-    }
-    if (ok) ok = ReplaceOutput(temp, output, &error);
-    if (!ok) std::remove(temp.c_str());
-    g_tempPath[0] = '\0';
-    return ok ? 0 : Failure(error);
+    if (first[0] == '-') return ProgramUsageError("unknown option " + Quoted(first));
+    return ProgramUsageError("unknown command " + Quoted(first));
 }

@@ -1,7 +1,7 @@
-// tolvane-cli relayout: reads UTF-8 in blocks and writes it back with the keys
-// of one layout read as the other's. --to-thai and --to-english map each
-// character as it comes; --auto judges line by line, so it holds a line until
-// its LF (a line longer than kLongestLine is judged in pieces cut at a space).
+// tolvane-cli relayout: reads UTF-8 through the one text reader and writes it
+// back with the keys of one layout read as the other's. --to-thai and
+// --to-english map each character as it comes; --auto judges each line that
+// the one line splitter hands on (a line longer than kLongestLine in pieces).
 #include "relayout_cmd.h"
 
 #include <cstring>
@@ -9,17 +9,29 @@
 #include <vector>
 
 #include "relayout.h"
-#include "utf16.h"
+#include "text_reader.h"
 #include "utf8.h"
 
-#ifdef TOLVANE_RELAYOUT_AUTO
+#ifdef TOLVANE_HAVE_RELAYOUT_AUTO
 #include "relayout_auto.h"
 #endif
 
-namespace {
+const char kRelayoutSynopsis[] =
+    "(--to-thai | --to-english | --auto [--report]) [-o OUT | -i [--backup SUFFIX]] [--quiet] [FILE...]";
 
-// The most units of a line --auto holds before it judges what it has.
-constexpr size_t kLongestLine = 256 * 1024;
+const char kRelayoutHelp[] =
+    "Usage: tolvane-cli relayout (--to-thai | --to-english | --auto [--report])\n"
+    "                            [-o OUT | -i [--backup SUFFIX]] [--quiet] [FILE...]\n"
+    "\n"
+    "Reads UTF-8 typed with the other keyboard layout on and writes it back:\n"
+    "  --to-thai     reads US keys as Kedmanee ones\n"
+    "  --to-english  the reverse\n"
+    "  --auto        puts back, line by line, only the runs between spaces that\n"
+    "                were clearly typed with the wrong layout (not in the Windows\n"
+    "                builds: it needs libthai's dictionary)\n"
+    "  --report      with --auto: how many runs changed, on standard error\n";
+
+namespace {
 
 bool WriteUnits(std::FILE* out, const char16_t* units, size_t count, std::vector<unsigned char>* bytes,
                 std::string* error) {
@@ -27,139 +39,125 @@ bool WriteUnits(std::FILE* out, const char16_t* units, size_t count, std::vector
     return WriteAll(out, bytes->data(), Utf16ToUtf8(units, count, bytes->data()), error);
 }
 
-#ifdef TOLVANE_RELAYOUT_AUTO
-// Judges the line `text[0, count)` (without its LF) and writes it.
-bool WriteJudgedLine(std::FILE* out, const char16_t* text, size_t count, RelayoutCounts* counts,
-                     std::vector<unsigned char>* bytes, std::string* error) {
-    const std::u16string line = RelayoutLineAuto(std::u16string_view(text, count), counts);
-    return WriteUnits(out, line.data(), line.size(), bytes, error);
+// --to-thai and --to-english: every character as it comes.
+bool RelayoutFixed(const RelayoutOptions& options, TextReader* reader, std::FILE* out, std::string* error) {
+    std::vector<char16_t> units;
+    std::vector<unsigned char> written;
+    auto decode = [&](const unsigned char* data, size_t size, bool last) {
+        if (units.size() < size) units.resize(size);
+        return Utf8ToUtf16(data, size, last, units.data());
+    };
+    auto use = [&](const Utf8Decoded& decoded, const unsigned char*, bool) {
+        char16_t* text = units.data();
+        if (options.mode == kRelayoutToThai) {
+            UsKeysToKedmanee(text, decoded.written, text);
+        } else {
+            KedmaneeKeysToUs(text, decoded.written, text);
+        }
+        return WriteUnits(out, text, decoded.written, &written, error);
+    };
+    return ReadValidUtf8(reader, decode, use, error);
 }
 
-// Judges and writes each whole line at the start of *pending and keeps the
-// rest; at the end of the input, the rest is a line too.
-bool WriteJudgedLines(std::FILE* out, std::u16string* pending, bool atEnd, RelayoutCounts* counts,
-                      std::vector<unsigned char>* bytes, std::string* error) {
-    size_t start = 0;
-    for (size_t lf; (lf = pending->find(u'\n', start)) != std::u16string::npos; start = lf + 1) {
-        if (!WriteJudgedLine(out, pending->data() + start, lf - start, counts, bytes, error)) return false;
-        if (!WriteUnits(out, u"\n", 1, bytes, error)) return false;
+#ifdef TOLVANE_HAVE_RELAYOUT_AUTO
+// --auto: each line judged whole, or in pieces when it is too long.
+bool RelayoutAuto(const RelayoutOptions& options, TextReader* reader, std::FILE* out, std::string* error) {
+    if (!LoadRelayoutJudges(error)) return false;
+    RelayoutCounts counts;
+    LineSplitter splitter;
+    std::vector<char16_t> units;
+    std::vector<unsigned char> written;
+    auto judge = [&](const Line& line) {
+        units.resize(line.size + 1);
+        const Utf8Decoded d = Utf8ToUtf16(line.text, line.size, true, units.data());
+        const std::u16string judged = RelayoutLineAuto(std::u16string_view(units.data(), d.written), &counts);
+        return WriteUnits(out, judged.data(), judged.size(), &written, error) &&
+               WriteAll(out, line.end, line.endSize, error);
+    };
+    auto decode = [&](const unsigned char* data, size_t size, bool last) {
+        if (units.size() < size) units.resize(size);
+        return Utf8ToUtf16(data, size, last, units.data());  // only to check it
+    };
+    auto use = [&](const Utf8Decoded& decoded, const unsigned char* data, bool last) {
+        return SplitLines(&splitter, data, decoded.read, last, judge);
+    };
+    if (!ReadValidUtf8(reader, decode, use, error)) return false;
+    if (options.report) {
+        const size_t runs = counts.toThai + counts.toEnglish;
+        if (out) std::fflush(out);  // the report after the text, where both go to one terminal or file
+        Complain(InputName(reader->in->name) + ": relayout changed " + std::to_string(runs) +
+                 (runs == 1 ? " run: " : " runs: ") + std::to_string(counts.toThai) + " to Thai, " +
+                 std::to_string(counts.toEnglish) + " to English");
     }
-    pending->erase(0, start);
-    if (!atEnd && pending->size() <= kLongestLine) return true;
-    // The end of the input, or a line too long to hold: judge what is there,
-    // up to its last space unless the input ends (never between the halves of
-    // a surrogate pair).
-    size_t cut = pending->size();
-    if (!atEnd) {
-        const size_t space = pending->rfind(u' ');
-        if (space != std::u16string::npos && space > 0) {
-            cut = space;
-        } else if (IsHighSurrogate(pending->back())) {
-            --cut;
-        }
-    }
-    if (!WriteJudgedLine(out, pending->data(), cut, counts, bytes, error)) return false;
-    pending->erase(0, cut);
     return true;
 }
 #endif
 
 }  // namespace
 
-bool ParseRelayoutOption(const char* arg, CliOptions* options) {
+bool RelayoutStream(const RelayoutOptions& options, Input& in, std::FILE* out, std::string* error) {
+    TextReader reader;
+    StartText(&reader, &in, options.blockSize);
+#ifdef TOLVANE_HAVE_RELAYOUT_AUTO
+    if (options.mode == kRelayoutAuto) return RelayoutAuto(options, &reader, out, error);
+#endif
+    return RelayoutFixed(options, &reader, out, error);
+}
+
+int RunRelayout(const CommandInfo& command, int argc, char** argv) {
+    RelayoutOptions options;
+    FileOptions files;
+    ArgScan scan{argc, argv, 0};
     const struct {
         const char* name;
         RelayoutMode mode;
     } modes[] = {{"--to-thai", kRelayoutToThai}, {"--to-english", kRelayoutToEnglish}, {"--auto", kRelayoutAuto}};
-    for (const auto& m : modes) {
-        if (std::strcmp(arg, m.name) != 0) continue;
-        // A second direction is a fault that RelayoutCommandLineFault names.
-        const bool first = options->relayout == kRelayoutUnset || options->relayout == m.mode;
-        options->relayout = first ? m.mode : kRelayoutTwoModes;
-        return true;
-    }
-    if (std::strcmp(arg, "--report") == 0) {
-        options->report = true;
-        return true;
-    }
-    return false;
-}
-
-std::string RelayoutCommandLineFault(const CliOptions& options, bool* unavailable) {
-    *unavailable = false;
-    if (options.relayout == kRelayoutUnset) return "relayout needs one of --to-thai, --to-english, --auto";
-    if (options.relayout == kRelayoutTwoModes) return "relayout takes only one of --to-thai, --to-english, --auto";
-    if (options.report && options.relayout != kRelayoutAuto) return "option --report applies to relayout --auto only";
-#ifndef TOLVANE_RELAYOUT_AUTO
-    if (options.relayout == kRelayoutAuto) {
-        *unavailable = true;
-        return "relayout --auto is not available in this build: it needs libthai's dictionary";
-    }
-#endif
-    return "";
-}
-
-bool RelayoutStream(const CliOptions& options, std::FILE* in, std::FILE* out, std::string* error) {
-#ifdef TOLVANE_RELAYOUT_AUTO
-    RelayoutCounts counts;
-    std::u16string pending;  // --auto: the line read so far
-    if (options.relayout == kRelayoutAuto && !LoadRelayoutJudges(error)) return false;
-#endif
-    const size_t block = options.blockSize;
-    std::vector<unsigned char> bytes(block + 4);
-    std::vector<char16_t> units(block + 4);
-    std::vector<unsigned char> written;
-    size_t carried = 0;  // bytes of a cut-off sequence at bytes[0]
-    size_t offset = 0;   // input offset of bytes[0]
-    bool started = false;
-    bool atEnd = false;
-    while (!atEnd) {
-        size_t got = 0;
-        if (!ReadBlock(in, bytes.data() + carried, block, &got, &atEnd, error)) return false;
-        const size_t have = carried + got;
-        const Utf8Decoded decoded = Utf8ToUtf16(bytes.data(), have, atEnd, units.data());
-        // What comes before a bad sequence is converted and written first.
-        if (decoded.invalid) atEnd = true;
-        char16_t* text = units.data();
-        size_t count = decoded.written;
-        if (!started && count > 0) {
-            started = true;
-            if (text[0] == kByteOrderMark) {
-                ++text;
-                --count;
+    for (; scan.i < argc; ++scan.i) {
+        int status = kExitDone;
+        switch (TakeArg(command, scan, &files, true, &status)) {
+            case kArgTaken:
+                continue;
+            case kArgHelp:
+                return PrintText(command.help);
+            case kArgWrong:
+                return status;
+            case kArgNotShared:
+                break;
+        }
+        const char* arg = argv[scan.i];
+        bool taken = false;
+        for (const auto& m : modes) {
+            if (std::strcmp(arg, m.name) != 0) continue;
+            if (options.mode != kRelayoutUnset && options.mode != m.mode) {
+                return UsageError(command, "relayout takes only one of --to-thai, --to-english, --auto");
             }
+            options.mode = m.mode;
+            taken = true;
         }
-        switch (options.relayout) {
-            case kRelayoutToThai:
-                UsKeysToKedmanee(text, count, text);
-                if (!WriteUnits(out, text, count, &written, error)) return false;
-                break;
-            case kRelayoutToEnglish:
-                KedmaneeKeysToUs(text, count, text);
-                if (!WriteUnits(out, text, count, &written, error)) return false;
-                break;
-            default:
-#ifdef TOLVANE_RELAYOUT_AUTO
-                pending.append(text, count);
-                if (!WriteJudgedLines(out, &pending, atEnd, &counts, &written, error)) return false;
-#endif
-                break;
+        if (taken) continue;
+        if (std::strcmp(arg, "--report") == 0) {
+            options.report = true;
+        } else {
+            // (Options of the layout itself go here.)
+            return UsageError(command, "unknown option " + Quoted(arg) + " for relayout");
         }
-        if (decoded.invalid) {
-            *error = InvalidUtf8At(offset + decoded.read);
-            return false;
-        }
-        carried = have - decoded.read;
-        std::memmove(bytes.data(), bytes.data() + decoded.read, carried);
-        offset += decoded.read;
     }
-#ifdef TOLVANE_RELAYOUT_AUTO
-    if (options.report) {
-        std::fflush(out);  // the report after the text, where both go to one terminal or file
-        std::fprintf(stderr, "tolvane-cli: relayout changed %zu run%s: %zu to Thai, %zu to English\n",
-                     counts.toThai + counts.toEnglish, counts.toThai + counts.toEnglish == 1 ? "" : "s",
-                     counts.toThai, counts.toEnglish);
+    if (options.mode == kRelayoutUnset) return UsageError(command, "relayout needs one of --to-thai, --to-english, --auto");
+    if (options.report && options.mode != kRelayoutAuto) {
+        return UsageError(command, "option --report applies to relayout --auto only");
     }
+    if (const int fault = CheckFileOptions(command, files)) return fault;
+#ifndef TOLVANE_HAVE_RELAYOUT_AUTO
+    if (options.mode == kRelayoutAuto) {
+        Complain("relayout --auto is not available in this build: it needs libthai's dictionary");
+        return kExitUsage;
+    }
+#else
+    // Once for all inputs: without the judges, correct text could be changed.
+    std::string error;
+    if (options.mode == kRelayoutAuto && !LoadRelayoutJudges(&error)) return Failure(error);
 #endif
-    return true;
+    return RunOnFiles(command, files, [&](Input& in, std::FILE* out, std::string* error) {
+        return RelayoutStream(options, in, out, error) ? kExitDone : kExitFailed;
+    });
 }

@@ -2,19 +2,32 @@
 // (--to-thai, --to-english), or found and put back run by run (--auto).
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
-#include "stream.h"
+#include "common.h"
 
-// Takes `arg` if it is an option of relayout; false if it is not one.
-bool ParseRelayoutOption(const char* arg, CliOptions* options);
+enum RelayoutMode {
+    kRelayoutUnset,
+    kRelayoutToThai,     // --to-thai
+    kRelayoutToEnglish,  // --to-english
+    kRelayoutAuto,       // --auto
+};
 
-// What is wrong with a relayout command line, or "" when nothing is. Sets
-// *unavailable when the build cannot do what it asks (--auto without libthai).
-std::string RelayoutCommandLineFault(const CliOptions& options, bool* unavailable);
+struct RelayoutOptions {
+    RelayoutMode mode = kRelayoutUnset;
+    bool report = false;  // --auto: how many runs changed, on standard error
+    size_t blockSize = kDefaultBlockSize;
+};
 
-// Streams `in` to `out` line by line. On failure returns false with the reason
-// in *error; what was written before stays written. With --report, writes how
-// many runs changed to standard error at the end.
-bool RelayoutStream(const CliOptions& options, std::FILE* in, std::FILE* out, std::string* error);
+// Streams `in` to `out`: the fixed directions character by character, --auto
+// line by line through the one line splitter. On failure returns false with
+// the reason in *error; what was written before stays written. With --report,
+// writes how many runs changed to standard error at the end, naming the input.
+bool RelayoutStream(const RelayoutOptions& options, Input& in, std::FILE* out, std::string* error);
+
+// The command, as the table of commands runs it.
+int RunRelayout(const CommandInfo& command, int argc, char** argv);
+
+extern const char kRelayoutSynopsis[], kRelayoutHelp[];

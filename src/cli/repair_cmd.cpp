@@ -1,36 +1,37 @@
-// fix and detect. The input is UTF-8 when all of it is valid UTF-8, else code
-// page 874: a first pass decides (over a temporary copy when the input is a
-// pipe), the second reads lines and hands each one to the engine. Clean lines
-// are written in long runs straight from the input block.
+// fix and detect. The one text reader hands over the input (a byte order mark
+// taken off and remembered, UTF-16 turned into UTF-8), the one line splitter
+// cuts it into lines, and each line is read by itself: valid UTF-8 as UTF-8,
+// anything else as code page 874, unless --from says how to read them all.
+// Each line then goes to the engine; a clean line is written as it came.
 #include "repair_cmd.h"
 
-#include <cerrno>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
-#include "cli.h"
 #include "cp874.h"
-#include "stream.h"
+#include "text_reader.h"
 #include "utf8.h"
 
 #ifdef TOLVANE_HAVE_REPAIR
 #include "repair.h"
 #endif
 
-namespace {
+const char kFixSynopsis[] =
+    "[--from ENCODING] [--report] [-o OUT | -i [--backup SUFFIX]] [--quiet] [FILE...]";
+const char kDetectSynopsis[] = "[--from ENCODING] [--quiet] [FILE...]";
 
-const char kFixHint[] =
-    "Usage: tolvane-cli fix [--from utf-8|cp874] [--report] [-o OUT] [FILE]\n"
-    "       tolvane-cli detect [FILE...]\n";
-
-const char kFixUsage[] =
-    "Usage: tolvane-cli fix [--from utf-8|cp874] [--report] [-o OUT] [FILE]\n"
-    "       tolvane-cli detect [FILE...]\n"
+const char kFixHelp[] =
+    "Usage: tolvane-cli fix [--from ENCODING] [--report] [-o OUT | -i [--backup SUFFIX]]\n"
+    "                       [--quiet] [FILE...]\n"
+    "       tolvane-cli detect [--from ENCODING] [--quiet] [FILE...]\n"
     "\n"
-    "fix reads UTF-8 when the whole input is valid UTF-8, else code page 874\n"
-    "(--from forces either), and writes UTF-8. Each line is judged alone: a line\n"
-    "garbled in one of these kinds becomes its repair, every other line passes\n"
-    "through as it is:\n"
+    "fix reads each line by itself: a line of valid UTF-8 as UTF-8, any other line\n"
+    "as code page 874 (--from utf-8 or --from cp874 reads every line one way; also\n"
+    "utf8, tis-620, tis620, windows-874, in any case). Text in UTF-16 with a byte\n"
+    "order mark is read too. It writes UTF-8, with the byte order mark of the input\n"
+    "if it had one. Each line is judged alone: a line garbled in one of these kinds\n"
+    "becomes its repair, every other line passes through as it is:\n"
     "  1 code page 874 read as Windows-1252 or Latin-1\n"
     "  2 code page 874 read as another single-byte code page (Windows-1250,\n"
     "    -1251, -1253, -1254, -1257, ISO-8859-2)\n"
@@ -40,85 +41,88 @@ const char kFixUsage[] =
     "  6 UTF-8 read as code page 874 with the undefined bytes lost (U+FFFD or\n"
     "    dropped): the lost characters are chosen by spelling, the dictionary\n"
     "    and letter statistics, and stay U+FFFD where nothing decides\n"
-    "--report writes to standard error the lines repaired of each kind and the\n"
-    "numbers of the lines that still hold U+FFFD for lost characters. Lines of\n"
-    "invalid UTF-8 (with --from utf-8) and lines longer than 1 MiB pass through\n"
-    "unchanged, counted in a warning.\n"
+    "--report writes to standard error how the lines were read, the lines repaired\n"
+    "of each kind and the numbers of the lines that still hold U+FFFD for lost\n"
+    "characters. Lines of invalid UTF-8 (with --from utf-8) pass through unchanged,\n"
+    "counted in a warning; lines longer than 1 MiB are judged in pieces cut at\n"
+    "spaces.\n"
+    "\n"
     "detect prints for each input one line of fields separated by spaces:\n"
-    "  encoding=utf-8|cp874 lines=N kind1=N ... kind6=N lost=N malformed=N file=NAME\n"
-    "(kindK: garbled lines of kind K; lost: characters beyond restoring;\n"
-    "malformed: lines of invalid UTF-8 or longer than 1 MiB; NAME runs to the end\n"
-    "of the line, \"-\" for standard input). fix and detect need libthai: the\n"
-    "Windows builds lack them.\n";
+    "  encoding=E lines=N utf8=N cp874=N kind1=N ... kind6=N lost=N malformed=N\n"
+    "  file=NAME\n"
+    "(E: utf-8, cp874 or mixed by the lines read each way, or utf-16le, utf-16be;\n"
+    "utf8, cp874: lines read each way; kindK: garbled lines of kind K; lost:\n"
+    "characters beyond restoring; malformed: lines of invalid UTF-8 with --from\n"
+    "utf-8; NAME runs to the end of the line, \"-\" for standard input).\n"
+    "Exit status of detect: 0 nothing garbled, 3 something garbled in an input, 1 an\n"
+    "input could not be read (this wins over 3: the lines of the inputs that were\n"
+    "read still tell which are garbled).\n"
+    "\n"
+    "-i writes each FILE back (through a temporary file; a clean file is left\n"
+    "untouched), --backup SUFFIX keeps the original beside it. fix and detect need\n"
+    "libthai: the Windows builds lack them.\n";
 
-int UsageError(const std::string& message) {
-    std::fprintf(stderr, "tolvane-cli: %s\n%s", message.c_str(), kFixHint);
-    return 2;
+namespace {
+
+// --from's value, in any case.
+bool ParseFrom(const char* value, RepairInput* from) {
+    std::string v(value);
+    for (char& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"utf-8", "utf8"}) {
+        if (v == name) {
+            *from = kInputUtf8;
+            return true;
+        }
+    }
+    for (const char* name : {"cp874", "tis-620", "tis620", "windows-874"}) {
+        if (v == name) {
+            *from = kInputCp874;
+            return true;
+        }
+    }
+    return false;
 }
 
-std::string Quoted(const char* text) { return std::string("'") + text + "'"; }
+// The options of fix or detect.
+int ParseRepairCommandLine(const CommandInfo& command, bool detect, int argc, char** argv, RepairOptions* options,
+                           FileOptions* files, bool* help) {
+    ArgScan scan{argc, argv, 0};
+    *help = false;
+    for (; scan.i < argc; ++scan.i) {
+        int status = kExitDone;
+        switch (TakeArg(command, scan, files, !detect, &status)) {
+            case kArgTaken:
+                continue;
+            case kArgHelp:
+                *help = true;
+                return kExitDone;
+            case kArgWrong:
+                return status;
+            case kArgNotShared:
+                break;
+        }
+        const char* arg = argv[scan.i];
+        const char* value = nullptr;
+        bool missing = false;
+        if (OptionValue(scan, "--from", &value, &missing)) {
+            if (missing) return UsageError(command, "option --from needs utf-8 or cp874");
+            if (!ParseFrom(value, &options->from)) {
+                return UsageError(command, "option --from takes utf-8 or cp874, not " + Quoted(value));
+            }
+        } else if (!detect && std::strcmp(arg, "--report") == 0) {
+            options->report = true;
+        } else {
+            return UsageError(command, "unknown option " + Quoted(arg) + " for " + command.name);
+        }
+    }
+    return CheckFileOptions(command, *files);
+}
 
 }  // namespace
-
-bool IsRepairCommand(const char* command) {
-    return std::strcmp(command, "fix") == 0 || std::strcmp(command, "detect") == 0;
-}
 
 #ifdef TOLVANE_HAVE_REPAIR
 
 namespace {
-
-// Whether everything `in` holds from where it stands is UTF-8; goes back
-// there. A pipe is first copied to a temporary file, which then stands in for
-// it (*in changes).
-bool GuessUtf8(std::FILE** in, bool* utf8, std::string* error) {
-    std::FILE* source = *in;
-    std::FILE* copy = nullptr;
-    // Where the input stands now, which need not be its start (a shell may
-    // hand over a file that something else has begun to read).
-    const long start = std::ftell(source);
-    if (start < 0 || std::fseek(source, start, SEEK_SET) != 0) {
-        copy = std::tmpfile();
-        if (copy == nullptr) {
-            *error = std::string("cannot create a temporary file: ") + std::strerror(errno);
-            return false;
-        }
-    }
-    const size_t block = 64 * 1024;
-    std::vector<unsigned char> bytes(block + 4);
-    std::vector<char16_t> units(block + 4);
-    size_t carried = 0;
-    bool valid = true, atEnd = false;
-    while (!atEnd) {
-        size_t got = 0;
-        if (!ReadBlock(source, bytes.data() + carried, block, &got, &atEnd, error)) {
-            if (copy) std::fclose(copy);
-            return false;
-        }
-        if (copy && got > 0 && std::fwrite(bytes.data() + carried, 1, got, copy) != got) {
-            *error = std::string("cannot write a temporary file: ") + std::strerror(errno);
-            std::fclose(copy);
-            return false;
-        }
-        const size_t have = carried + got;
-        if (!valid) continue;  // a pipe is still copied to its end
-        const Utf8Decoded d = Utf8ToUtf16(bytes.data(), have, atEnd, units.data());
-        if (d.invalid) {
-            valid = false;
-            if (!copy) break;
-            continue;
-        }
-        carried = have - d.read;
-        std::memmove(bytes.data(), bytes.data() + d.read, carried);
-    }
-    *utf8 = valid;
-    if (copy) *in = copy;
-    if (std::fseek(*in, copy ? 0 : start, SEEK_SET) != 0) {
-        *error = std::string("cannot read the input: ") + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
 
 // Code page 874 bytes as UTF-8, appended to *out.
 void AppendCp874AsUtf8(const unsigned char* bytes, size_t count, std::string* out) {
@@ -135,250 +139,197 @@ bool IsValidUtf8(const unsigned char* bytes, size_t count, std::vector<char16_t>
     return !Utf8ToUtf16(bytes, count, true, scratch->data()).invalid;
 }
 
-// What the line-by-line pass keeps across lines.
+// What the pass keeps across lines.
 struct LinePass {
-    std::FILE* out;
-    bool utf8;
-    RepairCounts* counts;
+    RepairInput from = kInputByLine;
+    RepairCounts* counts = nullptr;
     std::string converted;          // a code page 874 line as UTF-8
     std::vector<char16_t> scratch;  // for UTF-8 checks
+    bool longLine = false;          // the line in hand came in pieces
+    size_t beyondAsciiUtf8Lines = 0;  // lines read as UTF-8 that are not ASCII alone
 };
 
-// Judges one whole line (without its end) and counts it. Returns whether
-// something else must be written in its place, which is then in *repaired:
-// its repair, or (code page 874 input) the line as UTF-8. A line that stands
-// as it is in UTF-8 returns false and is written from the input.
-bool JudgeLine(LinePass& pass, const unsigned char* line, size_t size, std::string* repaired) {
+// Judges one line, or a piece of one (without its end), and counts it.
+// Returns whether something else must be written in its place, which is then
+// in *repaired: its repair, or (code page 874) the line as UTF-8. A line that
+// stands as it is returns false and is written from the input.
+bool JudgeLine(LinePass& pass, const Line& line, std::string* repaired) {
     RepairCounts& counts = *pass.counts;
-    ++counts.lines;
-    std::string_view text(reinterpret_cast<const char*>(line), size);
-    if (!pass.utf8) {
+    if (!line.continued) {
+        ++counts.lines;
+        pass.longLine = false;
+    } else if (!pass.longLine) {
+        pass.longLine = true;
+        ++counts.tooLong;
+    }
+    std::string_view text(reinterpret_cast<const char*>(line.text), line.size);
+    bool utf8 = pass.from != kInputCp874;
+    if (utf8 && !IsLineCertainlyClean(text) && !IsValidUtf8(line.text, line.size, &pass.scratch)) {
+        if (pass.from == kInputUtf8) {
+            if (!line.continued) ++counts.malformed;
+            return false;
+        }
+        utf8 = false;
+    }
+    if (!line.continued) {
+        ++(utf8 ? counts.utf8Lines : counts.cp874Lines);
+        if (utf8) {
+            bool ascii = true;
+            for (size_t i = 0; i < line.size && ascii; ++i) ascii = line.text[i] < 0x80;
+            if (!ascii) ++pass.beyondAsciiUtf8Lines;
+        }
+    }
+    if (utf8 && IsLineCertainlyClean(text)) return false;
+    if (!utf8) {
         pass.converted.clear();
-        AppendCp874AsUtf8(line, size, &pass.converted);
+        AppendCp874AsUtf8(line.text, line.size, &pass.converted);
         text = pass.converted;
-    } else if (IsLineCertainlyClean(text)) {
-        return false;
-    } else if (!IsValidUtf8(line, size, &pass.scratch)) {
-        ++counts.malformed;
-        return false;
     }
     RepairedLine r = RepairLine(text);
     if (r.kind == kRepairNone) {
-        if (!pass.utf8) *repaired = pass.converted;
-        return !pass.utf8;
+        if (!utf8) *repaired = pass.converted;
+        return !utf8;
     }
     ++counts.repaired[r.kind];
     if (r.lost > 0) {
         counts.lost += r.lost;
-        if (!counts.lostLines.empty()) counts.lostLines += ' ';
-        counts.lostLines += std::to_string(counts.lines);
+        if (counts.lostLines.empty() || counts.lostLines.back() != counts.lines) {
+            counts.lostLines.push_back(counts.lines);
+        }
     }
     *repaired = std::move(r.text);
     return true;
 }
 
-// One line of detect: the fields named in the usage text.
-void PrintDetected(const RepairCounts& c, const char* name) {
-    std::printf("encoding=%s lines=%zu kind1=%zu kind2=%zu kind3=%zu kind4=%zu kind5=%zu kind6=%zu "
-                "lost=%zu malformed=%zu file=%s\n",
-                c.utf8 ? "utf-8" : "cp874", c.lines, c.repaired[1], c.repaired[2], c.repaired[3],
-                c.repaired[4], c.repaired[5], c.repaired[6], c.lost, c.malformed + c.tooLong, name);
+// "N thing" or "N things".
+std::string Count(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-void PrintReport(const RepairCounts& c) {
+// The line numbers of a report: a screenful at most, then how many more.
+std::string LineList(const std::vector<size_t>& lines) {
+    constexpr size_t kShown = 20;
+    std::string list = lines.size() == 1 ? "line " : "lines ";
+    for (size_t i = 0; i < lines.size() && i < kShown; ++i) {
+        if (i > 0) list += ", ";
+        list += std::to_string(lines[i]);
+    }
+    if (lines.size() > kShown) list += " and " + std::to_string(lines.size() - kShown) + " more";
+    return list;
+}
+
+// One line of detect: the fields named in the help.
+void PrintDetected(const RepairCounts& c, const char* name) {
+    ClearProgress();
+    std::printf("encoding=%s lines=%zu utf8=%zu cp874=%zu", c.encoding, c.lines, c.utf8Lines, c.cp874Lines);
+    for (int k = 1; k < kRepairKindCount; ++k) std::printf(" kind%d=%zu", k, c.repaired[k]);
+    std::printf(" lost=%zu malformed=%zu file=%s\n", c.lost, c.malformed, name);
+}
+
+void PrintReport(const RepairCounts& c, const std::string& prefix) {
     size_t total = 0;
-    for (int k = 1; k <= 6; ++k) total += c.repaired[k];
-    std::fprintf(stderr,
-                 "tolvane-cli fix: read as %s, %zu lines, %zu repaired (kind 1: %zu, 2: %zu, 3: %zu, "
-                 "4: %zu, 5: %zu, 6: %zu)\n",
-                 c.utf8 ? "UTF-8" : "code page 874", c.lines, total, c.repaired[1], c.repaired[2],
-                 c.repaired[3], c.repaired[4], c.repaired[5], c.repaired[6]);
+    std::string kinds;
+    for (int k = 1; k < kRepairKindCount; ++k) {
+        total += c.repaired[k];
+        kinds += (k > 1 ? ", " : "kind ") + std::to_string(k) + ": " + std::to_string(c.repaired[k]);
+    }
+    Complain(prefix + Count(c.lines, "line", "lines") + " (" + std::to_string(c.utf8Lines) + " read as UTF-8, " +
+             std::to_string(c.cp874Lines) + " as code page 874), " + std::to_string(total) + " repaired (" + kinds +
+             ")");
     if (c.lost > 0) {
-        std::fprintf(stderr, "tolvane-cli fix: %zu characters could not be restored, on lines %s\n",
-                     c.lost, c.lostLines.c_str());
+        Complain(prefix + Count(c.lost, "character", "characters") + " could not be restored, on " +
+                 LineList(c.lostLines));
     }
 }
 
-void WarnPassedThrough(const RepairCounts& c) {
+void WarnPassedThrough(const RepairCounts& c, const std::string& prefix) {
     if (c.malformed > 0) {
-        std::fprintf(stderr, "tolvane-cli fix: %zu lines of invalid UTF-8 passed through unchanged\n",
-                     c.malformed);
+        Complain(prefix + Count(c.malformed, "line", "lines") + " of invalid UTF-8 passed through unchanged");
     }
     if (c.tooLong > 0) {
-        std::fprintf(stderr, "tolvane-cli fix: %zu lines longer than 1 MiB passed through unchanged\n",
-                     c.tooLong);
+        Complain(prefix + Count(c.tooLong, "line", "lines") + " longer than 1 MiB judged in pieces cut at spaces");
     }
 }
 
-std::FILE* OpenInput(const char* name, std::string* error) {
-    if (name == nullptr || std::strcmp(name, "-") == 0) return stdin;
-    std::FILE* in = std::fopen(name, "rb");
-    if (in == nullptr) *error = "cannot open " + Quoted(name) + ": " + std::strerror(errno);
-    return in;
+// Lines of ASCII alone read both ways: only other UTF-8 lines make an input mixed.
+const char* EncodingName(const TextReader& reader, const LinePass& pass) {
+    if (reader.encoding == kTextUtf16Le) return "utf-16le";
+    if (reader.encoding == kTextUtf16Be) return "utf-16be";
+    if (pass.counts->cp874Lines == 0) return "utf-8";
+    return pass.beyondAsciiUtf8Lines > 0 ? "mixed" : "cp874";
 }
 
 }  // namespace
 
-bool RepairStream(std::FILE* in, RepairInput from, std::FILE* out, RepairCounts* counts,
-                  std::string* error, size_t blockSize) {
-    std::FILE* source = in;
-    bool utf8 = from != kInputCp874;
-    if (from == kInputGuess && !GuessUtf8(&source, &utf8, error)) return false;
-    counts->utf8 = utf8;
-    LinePass pass{out, utf8, counts, {}, {}};
-
-    // buffer[0, used): bytes read and not yet handled; the line in progress
-    // starts at buffer[0]. A line longer than kMaxRepairLine is written as it
-    // comes (converted from code page 874) and never judged.
-    std::vector<unsigned char> buffer(blockSize + kMaxRepairLine + 2);
-    size_t used = 0;
-    bool atEnd = false, started = false, passing = false;
-    std::string repaired, converted;
-    auto fail = [&](std::string message) {
-        *error = std::move(message);
-        if (source != in) std::fclose(source);
-        return false;
+bool RepairStream(const RepairOptions& options, Input& in, std::FILE* out, RepairCounts* counts,
+                  std::string* error) {
+    TextReader reader;
+    StartText(&reader, &in, options.blockSize);
+    LineSplitter splitter;
+    LinePass pass;
+    pass.from = options.from;
+    pass.counts = counts;
+    std::string repaired;
+    bool started = false;
+    auto use = [&](const Line& line) {
+        const bool replaced = JudgeLine(pass, line, &repaired);
+        if (!replaced) return WriteAll(out, line.text, line.size + line.endSize, error);
+        return WriteAll(out, repaired.data(), repaired.size(), error) && WriteAll(out, line.end, line.endSize, error);
     };
-    // Writes bytes of the input as they stand (UTF-8) or converted.
-    auto passThrough = [&](const unsigned char* data, size_t size) {
-        if (utf8) return WriteAll(out, data, size, error);
-        converted.clear();
-        AppendCp874AsUtf8(data, size, &converted);
-        return WriteAll(out, converted.data(), converted.size(), error);
-    };
-    while (!atEnd || used > 0) {
-        if (!atEnd) {
-            size_t got = 0;
-            if (!ReadBlock(source, buffer.data() + used, blockSize, &got, &atEnd, error)) return fail(*error);
-            used += got;
-        }
-        size_t p = 0;
-        if (!started && used >= (atEnd ? 0 : 3)) {
+    for (;;) {
+        const unsigned char* data;
+        size_t size;
+        bool last;
+        if (!NextText(&reader, &data, &size, &last, error)) return false;
+        if (!started) {
             started = true;
-            if (utf8 && used >= 3 && std::memcmp(buffer.data(), "\xEF\xBB\xBF", 3) == 0) p = 3;
+            // The byte order mark stays (as UTF-8, which the output is).
+            if (reader.byteOrderMark && !WriteAll(out, "\xEF\xBB\xBF", 3, error)) return false;
+            if (reader.encoding != kTextUtf8) pass.from = kInputUtf8;
         }
-        size_t cleanFrom = p;  // start of the run of lines written as they are
-        while (p < used) {
-            const auto* nl = static_cast<const unsigned char*>(std::memchr(buffer.data() + p, '\n', used - p));
-            if (passing) {
-                // The rest of a line too long to judge goes as it comes.
-                p = nl ? static_cast<size_t>(nl - buffer.data()) + 1 : used;
-                passing = nl == nullptr;
-                continue;
-            }
-            if (nl == nullptr && !atEnd) break;
-            const size_t lineEnd = nl ? static_cast<size_t>(nl - buffer.data()) : used;
-            const size_t next = nl ? lineEnd + 1 : used;
-            size_t contentEnd = lineEnd;
-            if (nl && contentEnd > p && buffer[contentEnd - 1] == '\r') --contentEnd;
-            if (JudgeLine(pass, buffer.data() + p, contentEnd - p, &repaired)) {
-                if (!passThrough(buffer.data() + cleanFrom, p - cleanFrom) ||
-                    !WriteAll(out, repaired.data(), repaired.size(), error) ||
-                    !WriteAll(out, buffer.data() + contentEnd, next - contentEnd, error)) {
-                    return fail(*error);
-                }
-                cleanFrom = next;
-            }
-            p = next;
-        }
-        if (!passThrough(buffer.data() + cleanFrom, p - cleanFrom)) return fail(*error);
-        // What is left is a line still in progress.
-        const size_t rest = used - p;
-        std::memmove(buffer.data(), buffer.data() + p, rest);
-        used = rest;
-        if (!passing && used > kMaxRepairLine) {
-            ++counts->lines;
-            ++counts->tooLong;
-            passing = true;
-            if (!passThrough(buffer.data(), used)) return fail(*error);
-            used = 0;
-        }
-        if (atEnd && used == 0) break;
+        if (!SplitLines(&splitter, data, size, last, use)) return false;
+        TakeText(&reader, size);
+        if (last) break;
     }
-    if (source != in) std::fclose(source);
+    counts->encoding = EncodingName(reader, pass);
     return true;
 }
 
 #endif
 
-int RunRepairCommand(int argc, char** argv) {
-    const bool detect = std::strcmp(argv[1], "detect") == 0;
-    RepairInput from = kInputGuess;
-    bool report = false;
-    const char* output = nullptr;
-    std::vector<const char*> inputs;
-    bool optionsEnded = false;
-    for (int i = 2; i < argc; ++i) {
-        const char* arg = argv[i];
-        const bool isOption = IsOption(arg, optionsEnded);
-        if (isOption && std::strcmp(arg, "--help") == 0) return PrintText(kFixUsage);
-        if (!isOption) {
-            inputs.push_back(arg);
-        } else if (std::strcmp(arg, "--") == 0) {
-            optionsEnded = true;
-        } else if (!detect && std::strcmp(arg, "--from") == 0) {
-            if (i + 1 >= argc) return UsageError("option --from needs utf-8 or cp874");
-            const char* value = argv[++i];
-            if (std::strcmp(value, "utf-8") == 0 || std::strcmp(value, "utf8") == 0) {
-                from = kInputUtf8;
-            } else if (std::strcmp(value, "cp874") == 0 || std::strcmp(value, "tis-620") == 0) {
-                from = kInputCp874;
-            } else {
-                return UsageError("option --from takes utf-8 or cp874, not " + Quoted(value));
-            }
-        } else if (!detect && std::strcmp(arg, "--report") == 0) {
-            report = true;
-        } else if (!detect && std::strcmp(arg, "-o") == 0) {
-            if (i + 1 >= argc) return UsageError("option -o needs a file name");
-            output = argv[++i];
-        } else {
-            return UsageError("unknown option " + Quoted(arg) + " for " + Quoted(argv[1]));
-        }
-    }
-    if (!detect && inputs.size() > 1) {
-        return UsageError("more than one input file: " + Quoted(inputs[0]) + ", " + Quoted(inputs[1]));
-    }
+namespace {
+
+int RunRepair(const CommandInfo& command, bool detect, int argc, char** argv) {
+    RepairOptions options;
+    FileOptions files;
+    bool help = false;
+    if (const int fault = ParseRepairCommandLine(command, detect, argc, argv, &options, &files, &help)) return fault;
+    if (help) return PrintText(kFixHelp);
 #ifndef TOLVANE_HAVE_REPAIR
-    (void)from;
-    (void)report;
-    (void)output;
-    std::fprintf(stderr, "tolvane-cli: %s needs libthai, which this build of tolvane-cli lacks\n", argv[1]);
-    return 2;
+    Complain(std::string(command.name) + " needs libthai, which this build of tolvane-cli lacks");
+    return kExitUsage;
 #else
-    std::string error;
-    if (detect) {
-        if (inputs.empty()) inputs.push_back("-");
-        int status = 0;
-        for (const char* name : inputs) {
-            std::FILE* in = OpenInput(name, &error);
-            RepairCounts counts;
-            const bool ok = in != nullptr && RepairStream(in, kInputGuess, nullptr, &counts, &error);
-            if (in != nullptr && in != stdin) std::fclose(in);
-            if (!ok) {
-                std::fprintf(stderr, "tolvane-cli: %s\n", error.c_str());
-                status = 1;
-                continue;
-            }
-            PrintDetected(counts, name);
+    return RunOnFiles(command, files, [&](Input& in, std::FILE* out, std::string* error) {
+        RepairCounts counts;
+        if (!RepairStream(options, in, detect ? nullptr : out, &counts, error)) return kExitFailed;
+        const std::string prefix = InputName(in.name) + ": ";
+        if (detect) {
+            PrintDetected(counts, in.name);
             size_t garbled = counts.lost;
-            for (int k = 1; k <= 6; ++k) garbled += counts.repaired[k];
-            if (garbled > 0 && status == 0) status = 3;
+            for (int k = 1; k < kRepairKindCount; ++k) garbled += counts.repaired[k];
+            return garbled > 0 ? kExitGarbled : kExitDone;
         }
-        if (std::fflush(stdout) != 0) status = 1;
-        return status;
-    }
-    std::FILE* in = OpenInput(inputs.empty() ? nullptr : inputs[0], &error);
-    if (in == nullptr) {
-        std::fprintf(stderr, "tolvane-cli: %s\n", error.c_str());
-        return 1;
-    }
-    RepairCounts counts;
-    const int status = WriteOutput(output, [&](std::FILE* out, std::string* writeError) {
-        return RepairStream(in, from, out, &counts, writeError);
+        WarnPassedThrough(counts, prefix);
+        if (options.report) {
+            if (out) std::fflush(out);  // the report after the text
+            PrintReport(counts, prefix);
+        }
+        return kExitDone;
     });
-    if (in != stdin) std::fclose(in);
-    WarnPassedThrough(counts);
-    if (report && status == 0) PrintReport(counts);
-    return status;
 #endif
 }
+
+}  // namespace
+
+int RunFix(const CommandInfo& command, int argc, char** argv) { return RunRepair(command, false, argc, argv); }
+int RunDetect(const CommandInfo& command, int argc, char** argv) { return RunRepair(command, true, argc, argv); }

@@ -5,33 +5,43 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-// Whether `command` is fix or detect.
-bool IsRepairCommand(const char* command);
+#include "common.h"
 
-// Runs fix or detect with the whole command line (argv[1] is the command);
-// returns the exit status.
-int RunRepairCommand(int argc, char** argv);
+// How the lines of an input are read: each by itself (valid UTF-8 is UTF-8,
+// anything else code page 874), or all one way (--from).
+enum RepairInput { kInputByLine, kInputUtf8, kInputCp874 };
 
-enum RepairInput { kInputGuess, kInputUtf8, kInputCp874 };
+struct RepairOptions {
+    RepairInput from = kInputByLine;
+    bool report = false;  // fix --report
+    size_t blockSize = kDefaultBlockSize;
+};
 
 // What a pass over one input found.
 struct RepairCounts {
-    bool utf8 = true;            // the input was read as UTF-8 (else code page 874)
+    const char* encoding = "utf-8";  // utf-8, cp874, mixed, utf-16le, utf-16be
     size_t lines = 0;
-    size_t repaired[7] = {};     // lines repaired, by kind (index 1 to 6)
-    size_t lost = 0;             // characters left unrestored
-    size_t malformed = 0;        // lines of invalid UTF-8, passed through
-    size_t tooLong = 0;          // lines longer than kMaxRepairLine, passed through
-    std::string lostLines;       // the numbers of the lines with characters left lost
+    size_t utf8Lines = 0;         // lines read as UTF-8 (ASCII lines among them)
+    size_t cp874Lines = 0;        // lines read as code page 874
+    size_t repaired[8] = {};      // lines repaired, by kind (index 1 up)
+    size_t lost = 0;              // characters left unrestored
+    size_t malformed = 0;         // lines of invalid UTF-8 (--from utf-8), passed through
+    size_t tooLong = 0;           // lines longer than kLongestLine, judged in pieces
+    std::vector<size_t> lostLines;  // the numbers of the lines with characters left lost
 };
 
-// The longest line that is judged; a longer one passes through unchanged.
-inline constexpr size_t kMaxRepairLine = 1 << 20;
+// Reads `in` line by line, repairs what is garbled and writes the result as
+// UTF-8 to `out` (nothing is written when `out` is null: detect). A byte
+// order mark at the start stays. On failure returns false with the reason in
+// *error.
+bool RepairStream(const RepairOptions& options, Input& in, std::FILE* out, RepairCounts* counts,
+                  std::string* error);
 
-// Reads everything `in` holds, repairs it line by line and writes the result
-// as UTF-8 to `out` (nothing is written when `out` is null: detect). `in`
-// must be seekable when `from` is kInputGuess, or it is copied to a temporary
-// file first. On failure returns false with the reason in *error.
-bool RepairStream(std::FILE* in, RepairInput from, std::FILE* out, RepairCounts* counts,
-                  std::string* error, size_t blockSize = 64 * 1024);
+// The commands, as the table of commands runs them.
+int RunFix(const CommandInfo& command, int argc, char** argv);
+int RunDetect(const CommandInfo& command, int argc, char** argv);
+
+// fix and detect share one help.
+extern const char kFixSynopsis[], kFixHelp[], kDetectSynopsis[];

@@ -15,7 +15,7 @@
 #include "cli_run.h"
 #include "cli_test_util.h"
 #include "same.h"
-#include "stream.h"
+#include "common.h"
 
 namespace fs = std::filesystem;
 
@@ -39,33 +39,58 @@ TEST_F(CliProcess, WrongCommandLinesExitWith2AndNameTheFault) {
     const struct {
         const char* args;
         const char* error;
+        const char* usage;  // the command of the usage line, "" for the program's
     } cases[] = {
-        {"", "missing command"},
-        {"frobnicate", "unknown command 'frobnicate'"},
-        {"--bogus", "unknown option '--bogus'"},
-        {"to-unicode --bogus", "unknown option '--bogus'"},
-        {"to-unicode -x", "unknown option '-x'"},
-        {"decode --strict", "option --strict does not apply to 'decode'"},
-        {"percent --elevate", "option --elevate does not apply to 'percent'"},
-        {"to-unicode -o", "option -o needs a file name"},
-        {"to-unicode a b", "more than one input file: 'a', 'b'"},
+        {"", "missing command", ""},
+        {"frobnicate", "unknown command 'frobnicate'", ""},
+        {"--bogus", "unknown option '--bogus'", ""},
+        {"to-unicode --bogus", "unknown option '--bogus' for to-unicode", "to-unicode"},
+        {"to-unicode -x", "unknown option '-x' for to-unicode", "to-unicode"},
+        {"decode --strict", "unknown option '--strict' for decode", "decode"},
+        {"percent --elevate", "unknown option '--elevate' for percent", "percent"},
+        {"to-unicode -o", "option -o needs a file name", "to-unicode"},
+        {"to-unicode --output=", "option -o needs a file name", "to-unicode"},
+        {"to-unicode -o out a b", "option -o takes one input, not 2 (-i writes each file back)", "to-unicode"},
+        {"entities -i", "option -i needs FILE names", "entities"},
+        {"entities -i a -", "option -i cannot write standard input back", "entities"},
+        {"percent -i -o x a", "options -o and -i exclude each other", "percent"},
+        {"decode --backup .b a", "option --backup goes with -i", "decode"},
+        {"decode -i a --backup", "option --backup needs a suffix", "decode"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.args), 2) << c.args;
-        EXPECT_EQ(err_, std::string("tolvane-cli: ") + c.error + "\n" + kUsageHint) << c.args;
+        const std::string usage = *c.usage ? std::string("Usage: tolvane-cli ") + c.usage + " [" : kUsageHint;
+        EXPECT_EQ(FirstLine(err_), std::string("tolvane-cli: ") + c.error + "\n") << c.args;
+        EXPECT_EQ(err_.substr(FirstLine(err_).size(), usage.size()), usage) << c.args;
         EXPECT_EQ(out_, "") << c.args;
     }
 }
 
 TEST_F(CliProcess, HelpAndVersion) {
-    for (const char* args : {"--help", "to-tis620 --help"}) {
+    for (const char* args : {"--help", "-h"}) {
         EXPECT_EQ(Run(args), 0);
-        EXPECT_EQ(out_.rfind("Usage: tolvane-cli COMMAND [OPTIONS] [FILE]\n", 0), 0u) << args;
-        for (const char* command : {"to-unicode", "to-tis620", "entities", "percent", "decode",
-                                    "--elevate", "--strict", "-o OUT", "&#55357;"}) {
-            EXPECT_NE(out_.find(command), std::string::npos) << command;
+        EXPECT_EQ(FirstLine(out_), "Usage: tolvane-cli COMMAND [OPTIONS] [FILE...]\n") << args;
+        for (const char* word : {"to-unicode", "to-tis620", "entities", "percent", "decode", "relayout", "fix",
+                                 "detect", "--elevate", "--strict", "-o OUT", "--in-place", "--backup SUFFIX",
+                                 "--quiet", "&#55357;"}) {
+            EXPECT_NE(out_.find(word), std::string::npos) << word;
         }
         EXPECT_EQ(err_, "");
+    }
+    // A command's help is its own.
+    const struct {
+        const char* args;
+        const char* first;
+    } commands[] = {
+        {"to-tis620 --help", "Usage: tolvane-cli to-tis620 [--elevate] [--strict]"},
+        {"decode -h", "Usage: tolvane-cli decode "},
+        {"relayout --help", "Usage: tolvane-cli relayout (--to-thai"},
+        {"fix --help", "Usage: tolvane-cli fix [--from ENCODING]"},
+    };
+    for (const auto& c : commands) {
+        EXPECT_EQ(Run(c.args), 0) << c.args;
+        EXPECT_EQ(out_.rfind(c.first, 0), 0u) << c.args << ": " << out_;
+        EXPECT_EQ(out_.find("Commands:"), std::string::npos) << c.args;
     }
     EXPECT_EQ(Run("--version"), 0);
     EXPECT_EQ(out_.rfind("tolvane-cli ", 0), 0u);
@@ -86,13 +111,13 @@ TEST_F(CliProcess, ReadsAFileOrStandardInput) {
 
 TEST_F(CliProcess, BadInputExitsWith1) {
     EXPECT_EQ(Run("entities", "ab\xC3("), 1);
-    EXPECT_EQ(err_, "tolvane-cli: invalid UTF-8 at byte 2\n");
+    EXPECT_EQ(err_, "tolvane-cli: standard input: invalid UTF-8 at byte 2\n");
     EXPECT_EQ(Run("to-tis620 --strict", "abcé"), 1);
-    EXPECT_EQ(err_, "tolvane-cli: U+00E9 at byte 3 has no code page 874 byte\n");
+    EXPECT_EQ(err_, "tolvane-cli: standard input: U+00E9 at byte 3 has no code page 874 byte\n");
     EXPECT_EQ(Run("to-tis620", "abcé"), 0);
     EXPECT_EQ(out_, "abc?");
     EXPECT_EQ(Run("to-unicode missing.txt"), 1);
-    EXPECT_EQ(err_.rfind("tolvane-cli: cannot open 'missing.txt': ", 0), 0u) << err_;
+    EXPECT_EQ(err_.rfind("tolvane-cli: 'missing.txt': cannot open: ", 0), 0u) << err_;
 }
 
 TEST_F(CliProcess, OutputGoesToOutThroughATemporaryFile) {
@@ -108,7 +133,7 @@ TEST_F(CliProcess, OutputGoesToOutThroughATemporaryFile) {
 
 TEST_F(CliProcess, AFailureLeavesNoOutAndAnExistingOutUntouched) {
     EXPECT_EQ(Run("decode -o out.txt", "ok\xFF"), 1);
-    EXPECT_EQ(err_, "tolvane-cli: invalid UTF-8 at byte 2\n");
+    EXPECT_EQ(err_, "tolvane-cli: standard input: invalid UTF-8 at byte 2\n");
     EXPECT_EQ(WorkFiles(), "");
 
     WriteFile(Work("out.txt"), "before");

@@ -14,11 +14,14 @@
 #include <sstream>
 #include <string>
 
-#include "stream.h"
+#include "common.h"
 
-// What a wrong command line prints after its fault.
+// What a wrong command line without a known command prints after its fault.
 inline constexpr char kUsageHint[] =
-    "Usage: tolvane-cli COMMAND [OPTIONS] [FILE]; 'tolvane-cli --help' lists the commands.\n";
+    "Usage: tolvane-cli COMMAND [OPTIONS] [FILE...]; 'tolvane-cli --help' lists the commands.\n";
+
+// The first line of what the program wrote to standard error.
+inline std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n') + 1); }
 
 inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -39,15 +42,16 @@ struct Streamed {
 
 // Runs `stream` (one of the program's stream functions) with `options` from a
 // temporary file that holds `input` into another.
-template <class Stream>
-Streamed StreamThrough(const CliOptions& options, const std::string& input, Stream stream) {
+template <class Options, class Stream>
+Streamed StreamThrough(const Options& options, const std::string& input, Stream stream) {
     std::FILE* in = std::tmpfile();
     std::FILE* out = std::tmpfile();
     EXPECT_TRUE(in && out);
     std::fwrite(input.data(), 1, input.size(), in);
     std::rewind(in);
     Streamed result;
-    result.ok = stream(options, in, out, &result.error);
+    Input input_{in, nullptr, "-"};
+    result.ok = stream(options, input_, out, &result.error);
     std::rewind(out);
     char buffer[4096];
     size_t got;

@@ -10,13 +10,13 @@
 
 #include "cli_run.h"
 #include "cli_test_util.h"
-#include "stream.h"
+#include "convert_cmd.h"
 
 namespace {
 
-Streamed Convert(CliCommand command, const std::string& input, size_t blockSize = kDefaultBlockSize,
+Streamed Convert(ConvertCommand command, const std::string& input, size_t blockSize = kDefaultBlockSize,
                  bool elevate = false, bool strict = false) {
-    CliOptions options;
+    ConvertOptions options;
     options.command = command;
     options.blockSize = blockSize;
     options.elevate = elevate;
@@ -24,7 +24,7 @@ Streamed Convert(CliCommand command, const std::string& input, size_t blockSize 
     return StreamThrough(options, input, ConvertStream);
 }
 
-std::string Output(CliCommand command, const std::string& input, size_t blockSize = kDefaultBlockSize,
+std::string Output(ConvertCommand command, const std::string& input, size_t blockSize = kDefaultBlockSize,
                    bool elevate = false) {
     Streamed c = Convert(command, input, blockSize, elevate);
     EXPECT_TRUE(c.ok) << c.error;
@@ -33,10 +33,10 @@ std::string Output(CliCommand command, const std::string& input, size_t blockSiz
 
 const char kBom[] = "\xEF\xBB\xBF";
 
-const CliCommand kUtf8Commands[] = {kCmdToTis620, kCmdEntities, kCmdPercent, kCmdDecode};
+const ConvertCommand kUtf8Commands[] = {kCmdToTis620, kCmdEntities, kCmdPercent, kCmdDecode};
 
 struct Case {
-    CliCommand command;
+    ConvertCommand command;
     bool elevate;
     std::string input;
     std::string expected;
@@ -134,7 +134,7 @@ TEST(CliStream, InvalidUtf8NamesTheByteWhereItStarts) {
         {std::string(kBom) + "\x80", 3},        // counted with the byte order mark
         {std::string(100, 'a') + "\xE0\xB8" + "a", 100},
     };
-    for (CliCommand command : kUtf8Commands) {
+    for (ConvertCommand command : kUtf8Commands) {
         for (const BadUtf8& c : cases) {
             for (size_t block : {kDefaultBlockSize, size_t{1}, size_t{2}, size_t{3}, size_t{5}}) {
                 Streamed r = Convert(command, c.input, block);
@@ -156,7 +156,7 @@ TEST(CliStream, StrictNamesTheCharacterAndItsByte) {
         {std::string(kBom) + "ก¡", "U+00A1 at byte 6 has no code page 874 byte"},
         {"กกกกกกกกกก ☃", "U+2603 at byte 31 has no code page 874 byte"},
     };
-    for (CliCommand command : {kCmdToTis620, kCmdPercent}) {
+    for (ConvertCommand command : {kCmdToTis620, kCmdPercent}) {
         for (const auto& c : cases) {
             for (size_t block : {kDefaultBlockSize, size_t{1}, size_t{4}, size_t{5}}) {
                 Streamed r = Convert(command, c.input, block, false, true);
@@ -183,7 +183,7 @@ std::string AwkwardText() {
 TEST(CliStream, EveryBlockSizeGivesTheSameResult) {
     const std::string text = AwkwardText();
     std::string bytes = Output(kCmdToTis620, text);
-    for (CliCommand command : kUtf8Commands) {
+    for (ConvertCommand command : kUtf8Commands) {
         for (bool elevate : {false, true}) {
             if (elevate && command != kCmdToTis620) continue;
             const std::string whole = Output(command, text, kDefaultBlockSize, elevate);

@@ -14,16 +14,14 @@
 
 #include "cli_run.h"
 #include "relayout_cmd.h"
-#include "stream.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 Streamed Relayout(RelayoutMode mode, const std::string& input, size_t blockSize = kDefaultBlockSize) {
-    CliOptions options;
-    options.command = kCmdRelayout;
-    options.relayout = mode;
+    RelayoutOptions options;
+    options.mode = mode;
     options.blockSize = blockSize;
     return StreamThrough(options, input, RelayoutStream);
 }
@@ -115,9 +113,9 @@ class RelayoutProcess : public CliProcessTest {};
 TEST_F(RelayoutProcess, AutoWithReportAndOut) {
     EXPECT_EQ(Run("relayout --auto --report", kMixed), 0);
     EXPECT_EQ(out_, kMixedBack);
-    EXPECT_EQ(err_, "tolvane-cli: relayout changed 7 runs: 3 to Thai, 4 to English\n");
+    EXPECT_EQ(err_, "tolvane-cli: standard input: relayout changed 7 runs: 3 to Thai, 4 to English\n");
     EXPECT_EQ(Run("relayout --auto --report", "hello สวัสดี\n"), 0);
-    EXPECT_EQ(err_, "tolvane-cli: relayout changed 0 runs: 0 to Thai, 0 to English\n");
+    EXPECT_EQ(err_, "tolvane-cli: standard input: relayout changed 0 runs: 0 to Thai, 0 to English\n");
     EXPECT_EQ(Run("relayout --auto", "l;ylfu\n"), 0);
     EXPECT_EQ(err_, "");
 
@@ -136,16 +134,17 @@ TEST_F(RelayoutProcess, WrongCommandLinesExitWith2) {
         {"relayout", "relayout needs one of --to-thai, --to-english, --auto"},
         {"relayout --to-thai --auto", "relayout takes only one of --to-thai, --to-english, --auto"},
         {"relayout --to-thai --report", "option --report applies to relayout --auto only"},
-        {"relayout --auto --elevate", "option --elevate does not apply to 'relayout'"},
-        {"to-tis620 --auto", "unknown option '--auto'"},
+        {"relayout --auto --elevate", "unknown option '--elevate' for relayout"},
+        {"to-tis620 --auto", "unknown option '--auto' for to-tis620"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(c.args), 2) << c.args;
-        EXPECT_EQ(err_, std::string("tolvane-cli: ") + c.error + "\n" + kUsageHint) << c.args;
+        EXPECT_EQ(FirstLine(err_), std::string("tolvane-cli: ") + c.error + "\n") << c.args;
+        EXPECT_NE(err_.find("\nUsage: tolvane-cli "), std::string::npos) << c.args;
     }
     EXPECT_EQ(Run("relayout --to-thai --to-thai", "l"), 0);  // the same one twice is no fault
     EXPECT_EQ(Run("--help"), 0);
-    EXPECT_NE(out_.find("relayout (--to-thai | --to-english | --auto) [--report] [FILE]"), std::string::npos);
+    EXPECT_NE(out_.find("relayout (--to-thai | --to-english | --auto [--report]) [FILE...]"), std::string::npos);
 }
 
 TEST_F(RelayoutProcess, AutoWithoutTheWordListFailsRatherThanGuess) {

@@ -12,12 +12,23 @@
 #include <string>
 
 #include "cli_run.h"
+#include "repair_cmd.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 class RepairProcess : public CliProcessTest {};
+
+Streamed Repair(const std::string& input, size_t blockSize, RepairInput from = kInputByLine) {
+    RepairOptions options;
+    options.from = from;
+    options.blockSize = blockSize;
+    return StreamThrough(options, input, [](const RepairOptions& o, Input& in, std::FILE* out, std::string* error) {
+        RepairCounts counts;
+        return RepairStream(o, in, out, &counts, error);
+    });
+}
 
 // A garbled line of each lossless kind between clean lines, CR LF kept.
 const char kMixed[] =
@@ -42,9 +53,9 @@ TEST_F(RepairProcess, FixRepairsGarbledLinesAndPassesTheRest) {
         EXPECT_EQ(out_, kMixedFixed);
         EXPECT_EQ(err_, "");
     }
-    // A byte order mark is skipped.
+    // A byte order mark stays.
     EXPECT_EQ(Run("fix", std::string("\xEF\xBB\xBF") + kMixed), 0);
-    EXPECT_EQ(out_, kMixedFixed);
+    EXPECT_EQ(out_, std::string("\xEF\xBB\xBF") + kMixedFixed);
 }
 
 TEST_F(RepairProcess, ReportCountsKindsAndNamesLinesWithLostCharacters) {
@@ -54,11 +65,9 @@ TEST_F(RepairProcess, ReportCountsKindsAndNamesLinesWithLostCharacters) {
         std::string(kMixed) + "\nเธ\xEF\xBF\xBDเธฒเธฃ 12 เธ\xEF\xBF\xBD\nเธ\xEF\xBF\xBDเธฒเธฃ\n";
     EXPECT_EQ(Run("fix --report", input), 0);
     EXPECT_EQ(out_, std::string(kMixedFixed) + "\nการ 12 \xEF\xBF\xBD\nการ\n");
-    EXPECT_NE(err_.find("8 lines, 5 repaired (kind 1: 1, 2: 0, 3: 1, 4: 1, 5: 0, 6: 2)"),
-              std::string::npos)
-        << err_;
-    EXPECT_NE(err_.find("1 characters could not be restored, on lines 7\n"), std::string::npos)
-        << err_;
+    EXPECT_EQ(err_, "tolvane-cli: standard input: 8 lines (8 read as UTF-8, 0 as code page 874), 5 repaired "
+                    "(kind 1: 1, 2: 0, 3: 1, 4: 1, 5: 0, 6: 2)\n"
+                    "tolvane-cli: standard input: 1 character could not be restored, on line 7\n");
     // Without --report nothing is said.
     EXPECT_EQ(Run("fix", input), 0);
     EXPECT_EQ(err_, "");
@@ -80,23 +89,35 @@ TEST_F(RepairProcess, Cp874InputIsConvertedAndRepaired) {
     const std::string input = "\xCA\xC7\xD1\xCA\xB4\xD5\n\xCA\xC7\xD1\xCA\xB4\xD5\n";
     EXPECT_EQ(Run("fix --report", input), 0);
     EXPECT_EQ(out_, "สวัสดี\nสวัสดี\n");
-    EXPECT_NE(err_.find("read as code page 874"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("(0 read as UTF-8, 2 as code page 874)"), std::string::npos) << err_;
     // Forced the other way, the same bytes are invalid UTF-8 and pass unchanged.
     EXPECT_EQ(Run("fix --from utf-8", input), 0);
     EXPECT_EQ(out_, input);
-    EXPECT_NE(err_.find("2 lines of invalid UTF-8 passed through unchanged"), std::string::npos);
+    EXPECT_NE(err_.find("standard input: 2 lines of invalid UTF-8 passed through unchanged"), std::string::npos);
     // Valid UTF-8 read as code page 874 on request.
     EXPECT_EQ(Run("fix --from cp874", "abc\n"), 0);
     EXPECT_EQ(out_, "abc\n");
 }
 
-TEST_F(RepairProcess, LineLongerThanOneMebibytePassesThrough) {
+// Through the one text reader and the one line splitter at every small block
+// size: a byte order mark, line ends and sequences cut anywhere.
+TEST(RepairStream, EveryBlockSizeGivesTheSameResult) {
+    const std::string input = std::string("\xEF\xBB\xBF") + kMixed + "\n\xCA\xC7\xD1\xCA\xB4\xD5\r\n";
+    const std::string expected = std::string("\xEF\xBB\xBF") + kMixedFixed + "\nสวัสดี\r\n";
+    for (size_t block = 1; block <= 40; ++block) {
+        const Streamed r = Repair(input, block);
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.output, expected) << "block " << block;
+    }
+}
+
+TEST_F(RepairProcess, LineLongerThanOneMebibyteIsJudgedInPieces) {
     std::string longLine(3u << 20, 'x');
     longLine.replace(1000, 12, "ÊÇÑÊ´Õ");
     const std::string input = longLine + "\nÊÇÑÊ´Õ\n";
     EXPECT_EQ(Run("fix --report", input), 0);
     EXPECT_EQ(out_, longLine + "\nสวัสดี\n");
-    EXPECT_NE(err_.find("1 lines longer than 1 MiB"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("1 line longer than 1 MiB judged in pieces cut at spaces"), std::string::npos) << err_;
 }
 
 TEST_F(RepairProcess, OutputFileIsWrittenWhole) {
@@ -110,19 +131,19 @@ TEST_F(RepairProcess, DetectPrintsOneLinePerInputAndItsStatus) {
     WriteFile(Work("mixed.txt"), kMixed);
     WriteFile(Work("old.txt"), "\xCA\xC7\xD1\xCA\xB4\xD5\n");
     EXPECT_EQ(Run("detect clean.txt"), 0);
-    EXPECT_EQ(out_, "encoding=utf-8 lines=2 kind1=0 kind2=0 kind3=0 kind4=0 kind5=0 kind6=0 lost=0 "
-                    "malformed=0 file=clean.txt\n");
+    EXPECT_EQ(out_, "encoding=utf-8 lines=2 utf8=2 cp874=0 kind1=0 kind2=0 kind3=0 kind4=0 kind5=0 kind6=0 "
+                    "lost=0 malformed=0 file=clean.txt\n");
     EXPECT_EQ(Run("detect clean.txt mixed.txt old.txt"), 3);
-    EXPECT_NE(out_.find("encoding=utf-8 lines=6 kind1=1 kind2=0 kind3=1 kind4=1 kind5=0 kind6=0 "
+    EXPECT_NE(out_.find("encoding=utf-8 lines=6 utf8=6 cp874=0 kind1=1 kind2=0 kind3=1 kind4=1 kind5=0 kind6=0 "
                         "lost=0 malformed=0 file=mixed.txt\n"),
               std::string::npos)
         << out_;
-    EXPECT_NE(out_.find("encoding=cp874 lines=1 kind1=0"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("encoding=cp874 lines=1 utf8=0 cp874=1 kind1=0"), std::string::npos) << out_;
     EXPECT_EQ(Run("detect", kMixed, "", true), 3);
     EXPECT_NE(out_.find("file=-\n"), std::string::npos);
     // A file that cannot be read is an error; the others are still reported.
     EXPECT_EQ(Run("detect missing.txt clean.txt"), 1);
-    EXPECT_NE(err_.find("cannot open 'missing.txt'"), std::string::npos);
+    EXPECT_NE(err_.find("'missing.txt': cannot open"), std::string::npos);
     EXPECT_NE(out_.find("file=clean.txt"), std::string::npos);
 }
 
@@ -130,14 +151,14 @@ TEST_F(RepairProcess, HelpTellsTheKindsAndDetectsLines) {
     for (const char* args : {"fix --help", "detect --help"}) {
         EXPECT_EQ(Run(args), 0) << args;
         EXPECT_NE(out_.find("  6 UTF-8 read as code page 874 with the undefined bytes lost"), std::string::npos);
-        EXPECT_NE(out_.find("encoding=utf-8|cp874 lines=N kind1=N"), std::string::npos);
+        EXPECT_NE(out_.find("encoding=E lines=N utf8=N cp874=N kind1=N"), std::string::npos);
     }
     EXPECT_EQ(Run("--help"), 0);
     EXPECT_NE(out_.find("'tolvane-cli fix --help'"), std::string::npos);
 }
 
 TEST_F(RepairProcess, WrongCommandLinesExitWith2) {
-    for (const char* args : {"fix --from latin1", "fix --from", "fix a b", "detect --report",
+    for (const char* args : {"fix --from latin1", "fix --from", "fix -o x a b", "detect --report", "detect -i a",
                              "fix --elevate"}) {
         EXPECT_EQ(Run(args), 2) << args;
         EXPECT_NE(err_.find("tolvane-cli: "), std::string::npos) << args;

@@ -36,7 +36,7 @@ expect("round trip" "${back}" "${in}")
 execute_process(COMMAND ${run} "${EXE}" entities -o back.txt tis.txt
                 WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE status ERROR_VARIABLE error)
 expect("entities status" "${status}" 1)
-expect("entities error" "${error}" "tolvane-cli: invalid UTF-8 at byte 0\n")
+expect("entities error" "${error}" "tolvane-cli: 'tis.txt': invalid UTF-8 at byte 0\n")
 file(READ "${WORK}/back.txt" back HEX)
 expect("back.txt after the failure" "${back}" "${in}")
 file(GLOB left RELATIVE "${WORK}" "${WORK}/*" "${WORK}/.*")

@@ -106,7 +106,7 @@ def help_commands_and_options(cli):
     text = subprocess.run([cli, "--help"], stdout=subprocess.PIPE, text=True, check=True).stdout
     section = text.split("Commands:", 1)[1].split("\n\n", 1)[0]
     commands = re.findall(r"^  ([a-z][a-z0-9-]+)", section, re.M)
-    options = sorted(set(re.findall(r"(?<![\w-])(--[a-z][a-z0-9-]*|-o)\b", text)))
+    options = sorted(set(re.findall(r"(?<![\w-])(--[a-z][a-z0-9-]*|-[ohi])\b", text)))
     check(len(commands) >= 5, f"--help names too few commands: {commands}")
     return commands, options
 
@@ -142,23 +142,33 @@ def check_completion(completion, cli, commands, options, work):
     first = complete(completion, ["tolvane-cli", ""])
     check(sorted(first) == sorted(commands + ["--help", "--version"]),
           f"completion of the command: {sorted(first)} against --help's {sorted(commands)}")
-    offered = {"--help", "--version"}
+    offered = {"--help", "--version", "-h"}  # -h is --help's short form, which the completion need not offer
     for command in commands:
         for option in complete(completion, ["tolvane-cli", command, "-"]):
             offered.add(option)
             if option == "--help":
                 continue
-            # The program accepts what the completion offers.
+            # The program accepts what the completion offers, with what the
+            # option needs after it (-i and --backup: a file to write back).
             line = [cli, command]
             if command == "relayout" and option not in ("--to-thai", "--to-english", "--auto"):
                 line.append("--auto")  # the direction that takes every other option
+            if option == "--backup":
+                line.append("-i")
             line.append(option)
-            if option == "-o":
+            if option in ("-o", "--output"):
                 line.append(os.path.join(work, "completion-out.txt"))
             elif option == "--from":
                 values = complete(completion, ["tolvane-cli", command, "--from", ""])
                 check(values, "completion offers no value for --from")
                 line.append(values[0] if values else "utf-8")
+            elif option == "--backup":
+                line.append(".orig")
+            if option in ("-i", "--in-place", "--backup"):
+                target = os.path.join(work, "completion-in.txt")
+                with open(target, "w") as f:
+                    f.write("a\n")
+                line.append(target)
             result = subprocess.run(line, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                     stderr=subprocess.PIPE, text=True)
             check(result.returncode != 2,

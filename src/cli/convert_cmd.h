@@ -1,0 +1,44 @@
+// tolvane-cli's conversions: to-unicode, to-tis620, entities, percent and
+// decode, each over whole streams read and written in blocks, so that memory
+// stays the same whatever the size of the input.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "common.h"
+
+enum ConvertCommand {
+    kCmdToUnicode,  // code page 874 bytes -> UTF-8
+    kCmdToTis620,   // UTF-8 -> code page 874 bytes
+    kCmdEntities,   // UTF-8 -> decimal references, one per character
+    kCmdPercent,    // UTF-8 -> %xx escapes of the code page 874 bytes
+    kCmdDecode,     // UTF-8 with escapes -> UTF-8
+};
+
+struct ConvertOptions {
+    ConvertCommand command = kCmdToUnicode;
+    bool elevate = false;  // to-tis620: smart tone-mark elevation
+    bool strict = false;   // to-tis620, percent: a character without a byte is an error
+    size_t blockSize = kDefaultBlockSize;
+};
+
+// Converts everything `in` holds and writes it to `out`. On failure returns
+// false with the reason in *error (without the program's or the input's
+// name); what was written before the failure stays written.
+bool ConvertStream(const ConvertOptions& options, Input& in, std::FILE* out, std::string* error);
+
+// The commands, as the table of commands runs them: `argc`/`argv` are the
+// arguments after the command's name.
+int RunToUnicode(const CommandInfo& command, int argc, char** argv);
+int RunToTis620(const CommandInfo& command, int argc, char** argv);
+int RunEntities(const CommandInfo& command, int argc, char** argv);
+int RunPercent(const CommandInfo& command, int argc, char** argv);
+int RunDecode(const CommandInfo& command, int argc, char** argv);
+
+extern const char kToUnicodeSynopsis[], kToUnicodeHelp[];
+extern const char kToTis620Synopsis[], kToTis620Help[];
+extern const char kEntitiesSynopsis[], kEntitiesHelp[];
+extern const char kPercentSynopsis[], kPercentHelp[];
+extern const char kDecodeSynopsis[], kDecodeHelp[];
