@@ -46,7 +46,7 @@ const char kUsage[] =
     "                                back, line by line, only the runs between\n"
     "                                spaces that were clearly typed with the wrong\n"
     "                                layout, and with --report tells how many on\n"
-    "                                standard error (not in the Windows builds)\n"
+    "                                standard error\n"
     "  fix [--from utf-8|cp874] [--report] [FILE]\n"
     "                                garbled Thai lines repaired, written as UTF-8\n"
     "  detect [FILE...]              one line per input counting garbled lines\n"

@@ -48,8 +48,7 @@ const char kFixUsage[] =
     "  encoding=utf-8|cp874 lines=N kind1=N ... kind6=N lost=N malformed=N file=NAME\n"
     "(kindK: garbled lines of kind K; lost: characters beyond restoring;\n"
     "malformed: lines of invalid UTF-8 or longer than 1 MiB; NAME runs to the end\n"
-    "of the line, \"-\" for standard input). fix and detect need libthai: the\n"
-    "Windows builds lack them.\n";
+    "of the line, \"-\" for standard input).\n";
 
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "tolvane-cli: %s\n%s", message.c_str(), kFixHint);
