@@ -22,10 +22,29 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/dist)
 
 if(WIN32)
   install(TARGETS Tolvane tolvane-cli RUNTIME DESTINATION .)
+  # The engines' data files lie beside the programs (cmake/DataFiles.cmake).
+  install(FILES ${TOLVANE_DATA_FILES} DESTINATION .)
   configure_file(${tolvane_packaging}/README-windows.txt ${tolvane_generated}/README.txt
                  @ONLY NEWLINE_STYLE CRLF)
-  configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${tolvane_generated}/LICENSE.txt
-                 @ONLY NEWLINE_STYLE CRLF)
+  # LICENSE.txt: Tolvane's licence, then what the zip holds of others' work
+  # with the copyright files of the Debian packages it comes from, and the
+  # text of the LGPL they refer to.
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE license_txt)
+  configure_file(${tolvane_packaging}/third-party-windows.txt ${tolvane_generated}/third-party.txt @ONLY)
+  file(READ ${tolvane_generated}/third-party.txt part)
+  string(APPEND license_txt "${part}")
+  set(license_parts ${PROJECT_SOURCE_DIR}/LICENSE)
+  foreach(package ${TOLVANE_LICENSE_PACKAGES})
+    file(READ /usr/share/doc/${package}/copyright part)
+    string(APPEND license_txt "\n---- The copyright file of Debian's package ${package}\n\n${part}")
+    list(APPEND license_parts /usr/share/doc/${package}/copyright)
+  endforeach()
+  file(READ /usr/share/common-licenses/LGPL-2.1 part)
+  string(APPEND license_txt "\n---- GNU Lesser General Public License, version 2.1\n\n${part}")
+  list(APPEND license_parts /usr/share/common-licenses/LGPL-2.1)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${license_parts})
+  string(REPLACE "\n" "\r\n" license_txt "${license_txt}")
+  file(WRITE ${tolvane_generated}/LICENSE.txt "${license_txt}")
   install(FILES ${tolvane_generated}/README.txt ${tolvane_generated}/LICENSE.txt DESTINATION .)
 
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)

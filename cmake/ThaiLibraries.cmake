@@ -6,8 +6,11 @@
 # Debian's libthai-dev and libdatrie-dev.
 set(TOLVANE_THAI_SOURCES ${PROJECT_SOURCE_DIR}/build/thai-sources CACHE PATH
     "Where scripts/fetch_thai_sources.sh unpacked libthai and libdatrie")
-set(datrie_dir ${TOLVANE_THAI_SOURCES}/libdatrie-0.2.13)
-set(libthai_dir ${TOLVANE_THAI_SOURCES}/libthai-0.1.29)
+# The versions scripts/fetch_thai_sources.sh fetches.
+set(TOLVANE_LIBTHAI_VERSION 0.1.29)
+set(TOLVANE_LIBDATRIE_VERSION 0.2.13)
+set(datrie_dir ${TOLVANE_THAI_SOURCES}/libdatrie-${TOLVANE_LIBDATRIE_VERSION})
+set(libthai_dir ${TOLVANE_THAI_SOURCES}/libthai-${TOLVANE_LIBTHAI_VERSION})
 if(NOT EXISTS ${datrie_dir}/datrie/trie.c OR NOT EXISTS ${libthai_dir}/src/thinp/thinp.c)
   message(FATAL_ERROR "libthai's and libdatrie's sources are not in ${TOLVANE_THAI_SOURCES}: "
                       "run bash scripts/fetch_thai_sources.sh (scripts/setup.sh runs it)")
