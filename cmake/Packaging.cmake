@@ -143,7 +143,9 @@ text typed with the wrong keyboard layout.")
 
 set(CPACK_DEBIAN_WINE_PACKAGE_NAME tolvane)
 set(CPACK_DEBIAN_WINE_PACKAGE_ARCHITECTURE all)
-set(CPACK_DEBIAN_WINE_PACKAGE_DEPENDS "wine, fonts-thai-tlwg")
+# fonts-wine: Wine's own fonts, without which the title bar draws its buttons
+# as letters.
+set(CPACK_DEBIAN_WINE_PACKAGE_DEPENDS "wine, fonts-wine, fonts-thai-tlwg")
 set(CPACK_DEBIAN_WINE_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_WINE_DESCRIPTION "Thai text converter, a Windows program run with Wine
 Tolvane is a window with one big text box and a row of buttons that convert
