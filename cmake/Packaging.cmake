@@ -1,6 +1,7 @@
 # What `cmake --install` puts where, and how CPack packs it.
 # - Windows builds: the zip for Windows users, Tolvane-<version>-win32.zip (or
-#   -win64): both programs, README.txt and LICENSE.txt with CR LF line ends.
+#   -win64): both programs, the engines' data files beside them, README.txt
+#   and LICENSE.txt (every licence of what the zip holds) with CR LF line ends.
 # - Native builds: tolvane-cli with its man page and bash completion (component
 #   "cli", the Debian package tolvane-cli); and, when TOLVANE_WINDOWS_EXE names
 #   a built Tolvane.exe, the window program under Wine with its launcher,
