@@ -1,6 +1,7 @@
 # What `cmake --install` puts where, and how CPack packs it.
 # - Windows builds: the zip for Windows users, Tolvane-<version>-win32.zip (or
-#   -win64): both programs, README.txt and LICENSE.txt with CR LF line ends.
+#   -win64): both programs, the engines' data files beside them, README.txt
+#   and LICENSE.txt (every licence of what the zip holds) with CR LF line ends.
 # - Native builds: tolvane-cli with its man page and bash completion (component
 #   "cli", the Debian package tolvane-cli); and, when TOLVANE_WINDOWS_EXE names
 #   a built Tolvane.exe, the window program under Wine with its launcher,
@@ -22,10 +23,29 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/dist)
 
 if(WIN32)
   install(TARGETS Tolvane tolvane-cli RUNTIME DESTINATION .)
+  # The engines' data files lie beside the programs (cmake/DataFiles.cmake).
+  install(FILES ${TOLVANE_DATA_FILES} DESTINATION .)
   configure_file(${tolvane_packaging}/README-windows.txt ${tolvane_generated}/README.txt
                  @ONLY NEWLINE_STYLE CRLF)
-  configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${tolvane_generated}/LICENSE.txt
-                 @ONLY NEWLINE_STYLE CRLF)
+  # LICENSE.txt: Tolvane's licence, then what the zip holds of others' work
+  # with the copyright files of the Debian packages it comes from, and the
+  # text of the LGPL they refer to.
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE license_txt)
+  configure_file(${tolvane_packaging}/third-party-windows.txt ${tolvane_generated}/third-party.txt @ONLY)
+  file(READ ${tolvane_generated}/third-party.txt part)
+  string(APPEND license_txt "${part}")
+  set(license_parts ${PROJECT_SOURCE_DIR}/LICENSE)
+  foreach(package ${TOLVANE_LICENSE_PACKAGES})
+    file(READ /usr/share/doc/${package}/copyright part)
+    string(APPEND license_txt "\n---- The copyright file of Debian's package ${package}\n\n${part}")
+    list(APPEND license_parts /usr/share/doc/${package}/copyright)
+  endforeach()
+  file(READ /usr/share/common-licenses/LGPL-2.1 part)
+  string(APPEND license_txt "\n---- GNU Lesser General Public License, version 2.1\n\n${part}")
+  list(APPEND license_parts /usr/share/common-licenses/LGPL-2.1)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${license_parts})
+  string(REPLACE "\n" "\r\n" license_txt "${license_txt}")
+  file(WRITE ${tolvane_generated}/LICENSE.txt "${license_txt}")
   install(FILES ${tolvane_generated}/README.txt ${tolvane_generated}/LICENSE.txt DESTINATION .)
 
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -124,7 +144,9 @@ text typed with the wrong keyboard layout.")
 
 set(CPACK_DEBIAN_WINE_PACKAGE_NAME tolvane)
 set(CPACK_DEBIAN_WINE_PACKAGE_ARCHITECTURE all)
-set(CPACK_DEBIAN_WINE_PACKAGE_DEPENDS "wine, fonts-thai-tlwg")
+# fonts-wine: Wine's own fonts, without which the title bar draws its buttons
+# as letters.
+set(CPACK_DEBIAN_WINE_PACKAGE_DEPENDS "wine, fonts-wine, fonts-thai-tlwg")
 set(CPACK_DEBIAN_WINE_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_WINE_DESCRIPTION "Thai text converter, a Windows program run with Wine
 Tolvane is a window with one big text box and a row of buttons that convert

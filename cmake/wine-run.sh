@@ -19,7 +19,11 @@ fi
 # started for it. Wine's own (winedbg --auto) would open a crash dialog on the
 # display and wait for somebody to close it, and where it only writes its
 # report, a 64-bit program it has looked at often ends with status 0.
-ready=$prefix/.tolvane-ready-3
+# Wine's own fonts (fonts-wine, /usr/share/wine/fonts): Debian's Wine does not
+# find them in its data folder, and without Marlett the title bar draws its
+# buttons as the letters "0 1 r". Linked into the prefix's font folder, they
+# are read.
+ready=$prefix/.tolvane-ready-4
 if [ ! -f "$ready" ]; then
   mkdir -p "$(dirname "$prefix")"
   (
@@ -29,6 +33,9 @@ if [ ! -f "$ready" ]; then
       "$WINELOADER" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
         /v Debugger /t REG_SZ /d '' /f >/dev/null 2>&1
       "$WINESERVER" -w || true
+      for font in /usr/share/wine/fonts/*; do
+        [ -e "$font" ] && ln -sf "$font" "$prefix/drive_c/windows/Fonts/"
+      done
       touch "$ready"
     fi
   ) 9>"$prefix.lock"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what building and testing Tolvane needs on Debian 12, as root.
-# Idempotent: when everything is there it only checks and returns.
+# Installs what building and testing Tolvane needs on Debian 12, as root, and
+# fetches the sources of libthai and libdatrie that the Windows builds compile
+# (scripts/fetch_thai_sources.sh). Idempotent: when everything is there it only
+# checks and returns.
 set -euo pipefail
 
 packages=(
@@ -12,7 +14,7 @@ packages=(
   libglib2.0-data libgtk2.0-common libgdk-pixbuf2.0-common iso-codes
   shared-mime-info xdg-user-dirs
   g++-mingw-w64-i686 g++-mingw-w64-x86-64
-  wine wine64 wine32:i386
+  wine wine64 wine32:i386 fonts-wine
   xvfb xauth xdotool x11-apps imagemagick fonts-thai-tlwg locales
   time
   python3
@@ -23,15 +25,17 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "setup: installing ${missing[*]}"
-if [ "$(id -u)" -ne 0 ]; then
-  echo "setup: run as root to install the packages above" >&2
-  exit 1
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "setup: run as root to install the packages above" >&2
+    exit 1
+  fi
+  # Wine's 32-bit half comes from the i386 architecture.
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
-# Wine's 32-bit half comes from the i386 architecture.
-dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+bash "$(dirname "$0")/fetch_thai_sources.sh"

@@ -27,8 +27,7 @@ const char kRelayoutHelp[] =
     "  --to-thai     reads US keys as Kedmanee ones\n"
     "  --to-english  the reverse\n"
     "  --auto        puts back, line by line, only the runs between spaces that\n"
-    "                were clearly typed with the wrong layout (not in the Windows\n"
-    "                builds: it needs libthai's dictionary)\n"
+    "                were clearly typed with the wrong layout\n"
     "  --report      with --auto: how many runs changed, on standard error\n";
 
 namespace {

@@ -59,8 +59,7 @@ const char kFixHelp[] =
     "read still tell which are garbled).\n"
     "\n"
     "-i writes each FILE back (through a temporary file; a clean file is left\n"
-    "untouched), --backup SUFFIX keeps the original beside it. fix and detect need\n"
-    "libthai: the Windows builds lack them.\n";
+    "untouched), --backup SUFFIX keeps the original beside it.\n";
 
 namespace {
 

@@ -1,6 +1,8 @@
 # tolvane-cli.exe under Wine: bytes pass through files and pipes untouched (CR LF
 # and Ctrl+Z included), -o replaces an existing file, and a failure leaves it
-# as it was; relayout has its fixed directions only. Run with cmake -DRUN=<emulator, '|' for ';'> -DEXE=... -DWORK=... -P.
+# as it was; the engines find their data files beside the program, also in a
+# folder whose name is not in the ANSI code page, and say clearly when they
+# are missing. Run with cmake -DRUN=<emulator, '|' for ';'> -DEXE=... -DWORK=... -P.
 string(REPLACE "|" ";" run "${RUN}")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -43,8 +45,7 @@ file(GLOB left RELATIVE "${WORK}" "${WORK}/*" "${WORK}/.*")
 list(SORT left)
 expect("files left" "${left}" "back.txt;in.txt;tis.txt")
 
-# relayout: the fixed directions work; --auto, which needs libthai, is refused
-# in one line with status 2.
+# relayout: the fixed directions, and --auto with the data beside the program.
 file(WRITE "${WORK}/typed.txt" "l;ylfu\r\n")
 execute_process(COMMAND ${run} "${EXE}" relayout --to-thai typed.txt
                 WORKING_DIRECTORY "${WORK}" OUTPUT_FILE "${WORK}/thai.txt" RESULT_VARIABLE status)
@@ -52,20 +53,40 @@ expect("relayout --to-thai status" "${status}" 0)
 file(READ "${WORK}/thai.txt" thai HEX)
 expect("relayout --to-thai bytes" "${thai}" "e0b8aae0b8a7e0b8b1e0b8aae0b894e0b8b50d0a")
 execute_process(COMMAND ${run} "${EXE}" relayout --auto typed.txt
-                WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE error)
-expect("relayout --auto status" "${status}" 2)
-expect("relayout --auto output" "${out}" "")
-expect("relayout --auto error" "${error}"
-       "tolvane-cli: relayout --auto is not available in this build: it needs libthai's dictionary\n")
-file(REMOVE "${WORK}/typed.txt" "${WORK}/thai.txt")
-
+                WORKING_DIRECTORY "${WORK}" OUTPUT_FILE "${WORK}/auto.txt" RESULT_VARIABLE status)
+expect("relayout --auto status" "${status}" 0)
+file(READ "${WORK}/auto.txt" auto HEX)
+expect("relayout --auto bytes" "${auto}" "${thai}")
+file(REMOVE "${WORK}/typed.txt" "${WORK}/thai.txt" "${WORK}/auto.txt")
 # A wrong command line.
 execute_process(COMMAND ${run} "${EXE}" frobnicate RESULT_VARIABLE status ERROR_QUIET)
 expect("usage status" "${status}" 2)
 
-# fix and detect need libthai, which the Windows build lacks: one line, status 2.
-execute_process(COMMAND ${run} "${EXE}" fix in.txt
-                WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE status ERROR_VARIABLE error)
-expect("fix status" "${status}" 2)
-expect("fix error" "${error}" "tolvane-cli: fix needs libthai, which this build of tolvane-cli lacks\n")
+# fix, from a copy of the program and its data files in a folder named in
+# Thai (not in the ANSI code page 1252 this prefix runs under): สวัสดี that was
+# UTF-8 read as code page 874 comes back.
+get_filename_component(exe_dir "${EXE}" DIRECTORY)
+set(thai_dir "${WORK}/โปรแกรม")
+file(MAKE_DIRECTORY "${thai_dir}")
+file(COPY "${EXE}" "${exe_dir}/thbrk.tri" "${exe_dir}/english-words.txt" DESTINATION "${thai_dir}")
+file(WRITE "${WORK}/garbled.txt" "เธชเธงเธฑเธชเธ”เธต\n")
+execute_process(COMMAND ${run} "${thai_dir}/tolvane-cli.exe" fix garbled.txt
+                WORKING_DIRECTORY "${WORK}" OUTPUT_VARIABLE fixed RESULT_VARIABLE status)
+expect("fix status" "${status}" 0)
+expect("fix output" "${fixed}" "สวัสดี\n")
+# relayout --auto puts สวัสดี back only with libthai's dictionary read.
+file(WRITE "${WORK}/typed.txt" "l;ylfu\n")
+execute_process(COMMAND ${run} "${thai_dir}/tolvane-cli.exe" relayout --auto
+                INPUT_FILE "${WORK}/typed.txt" OUTPUT_VARIABLE auto RESULT_VARIABLE status)
+expect("relayout --auto status in the Thai folder" "${status}" 0)
+expect("relayout --auto output in the Thai folder" "${auto}" "สวัสดี\n")
+
+# Without its word list beside it, relayout --auto says which file it lacks.
+file(REMOVE "${thai_dir}/english-words.txt")
+execute_process(COMMAND ${run} "${thai_dir}/tolvane-cli.exe" relayout --auto
+                INPUT_FILE "${WORK}/typed.txt" RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE error)
+expect("relayout --auto status without the list" "${status}" 1)
+if(NOT error MATCHES "cannot read the English word list '.*english-words.txt'")
+  message(FATAL_ERROR "relayout --auto without the list: got '${error}'")
+endif()
 file(REMOVE_RECURSE "${WORK}")

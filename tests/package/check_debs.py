@@ -250,7 +250,7 @@ def main():
         print(f"{os.path.basename(deb)}: {os.path.getsize(deb)} bytes")
     check_lintian(debs)
     check("libc6" in control_field(debs[0], "Depends"), "tolvane-cli: no dependencies from dpkg-shlibdeps")
-    check(control_field(debs[1], "Depends") == "wine, fonts-thai-tlwg",
+    check(control_field(debs[1], "Depends") == "wine, fonts-wine, fonts-thai-tlwg",
           f"tolvane: Depends {control_field(debs[1], 'Depends')!r}")
 
     root = os.path.join(args.work, "root")

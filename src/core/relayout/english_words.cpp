@@ -2,8 +2,10 @@
 #include "english_words.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <unordered_set>
+
+#include "data_files.h"
 
 namespace {
 
@@ -15,13 +17,16 @@ struct WordList {
 
 WordList ReadWordList() {
     WordList list;
-    const char* path = std::getenv("TOLVANE_ENGLISH_WORDS");
-    if (path == nullptr || *path == '\0') path = kEnglishWordsPath;
-    std::ifstream in(path);
-    if (!in) {
-        list.error = std::string("cannot read the English word list '") + path + "'";
+    const char* named = std::getenv("TOLVANE_ENGLISH_WORDS");
+    const std::string path = named != nullptr && *named != '\0'
+                                 ? std::string(named)
+                                 : DataFilePath(kEnglishWordsFile, kEnglishWordsPath);
+    std::string contents;
+    if (!ReadDataFile(path, &contents)) {
+        list.error = "cannot read the English word list '" + path + "'";
         return list;
     }
+    std::istringstream in(contents);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -30,7 +35,7 @@ WordList ReadWordList() {
         if (ascii) list.words.insert(line);
     }
     if (list.words.empty()) {
-        list.error = std::string("the English word list '") + path + "' holds no word";
+        list.error = "the English word list '" + path + "' holds no word";
         return list;
     }
     list.loaded = true;

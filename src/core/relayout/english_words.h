@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
-// Where the list is read from unless TOLVANE_ENGLISH_WORDS names another file.
+// Where the list is read from unless TOLVANE_ENGLISH_WORDS names another file:
+// its installed path, or this name in the program's data folder (data_files.h).
 inline constexpr char kEnglishWordsPath[] = "/usr/share/dict/words";
+inline constexpr char kEnglishWordsFile[] = "english-words.txt";
 
 // Reads the list on first call; false, with the reason in *error, when it
 // cannot be read or holds no word.

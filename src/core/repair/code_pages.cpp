@@ -1,38 +1,33 @@
-// The code pages' tables: each byte read through glibc iconv once, on first
-// use, and kept for the life of the program.
+// The code pages' tables: the bytes of code_page_tables.h and code page 874,
+// with the reverse lookup filled once, on first use, and kept for the life of
+// the program.
 #include "code_pages.h"
-
-#include <iconv.h>
 
 #include <cstring>
 #include <memory>
 #include <mutex>
 
+#include "code_page_tables.h"
 #include "cp874_table.h"
 
 namespace {
 
-constexpr const char* kIconvNames[kPageCount] = {
-    "CP874", "CP1252", "ISO-8859-1", "CP1250", "ISO-8859-2",
-    "CP1251", "CP1257", "CP1253", "CP1254",
+struct PageSource {
+    const char* name;             // iconv's name, or "CP874"
+    const char32_t* high;         // bytes 0x80 - 0xFF; nullptr for code page 874
 };
 
-// The character of one byte through iconv, or the byte's own value where the
-// page leaves it undefined.
-char32_t IconvCharOf(iconv_t cd, unsigned char byte, bool* defined) {
-    char in[1] = {static_cast<char>(byte)};
-    unsigned char out[8] = {};
-    char* inPtr = in;
-    char* outPtr = reinterpret_cast<char*>(out);
-    size_t inLeft = 1, outLeft = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || outLeft != 4) {
-        *defined = false;
-        return byte;
-    }
-    *defined = true;
-    return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<uint32_t>(out[3]) << 24);
-}
+constexpr PageSource kPageSources[kPageCount] = {
+    {"CP874", nullptr},
+    {"CP1252", kWindows1252High},
+    {"ISO-8859-1", kLatin1High},
+    {"CP1250", kWindows1250High},
+    {"ISO-8859-2", kIso8859_2High},
+    {"CP1251", kWindows1251High},
+    {"CP1257", kWindows1257High},
+    {"CP1253", kWindows1253High},
+    {"CP1254", kWindows1254High},
+};
 
 void FillReverse(CodePageTable* table) {
     std::memset(table->fromUnicode, 0xFF, sizeof table->fromUnicode);  // kNoPageByte
@@ -44,23 +39,28 @@ void FillReverse(CodePageTable* table) {
 
 std::unique_ptr<CodePageTable> BuildTable(GarbleCodePage page) {
     auto table = std::make_unique<CodePageTable>();
-    table->name = kIconvNames[page];
-    if (page == kPageWindows874) {
+    const PageSource& source = kPageSources[page];
+    table->name = source.name;
+    for (int b = 0; b < 0x80; ++b) {
+        table->toUnicode[b] = static_cast<char32_t>(b);
+        table->undefined[b] = false;
+    }
+    if (source.high == nullptr) {
         // Our own table, except the elevated tone marks 0x88 - 0x8C: Windows
-        // leaves them undefined, and so shows them as C1 controls.
-        for (int b = 0; b < 256; ++b) table->toUnicode[b] = kCp874ToUtf16[b];
+        // leaves them undefined, and so shows them as C1 controls. The
+        // undefined bytes are those that read as C1 controls; 0xA0, which
+        // also reads as its own value, is the no-break space.
+        for (int b = 0x80; b < 256; ++b) table->toUnicode[b] = kCp874ToUtf16[b];
         for (int b = 0x88; b <= 0x8C; ++b) table->toUnicode[b] = static_cast<char32_t>(b);
-        for (int b = 0; b < 256; ++b) table->undefined[b] = b >= 0x80 && table->toUnicode[b] == static_cast<char32_t>(b);
-    } else {
-        iconv_t cd = iconv_open("UTF-32LE", kIconvNames[page]);
-        for (int b = 0; b < 256; ++b) {
-            const unsigned char byte = static_cast<unsigned char>(b);
-            bool defined = false;
-            table->toUnicode[b] = cd == reinterpret_cast<iconv_t>(-1) ? static_cast<char32_t>(b)
-                                                                       : IconvCharOf(cd, byte, &defined);
-            table->undefined[b] = !defined;
+        for (int b = 0x80; b < 256; ++b) {
+            table->undefined[b] = b < 0xA0 && table->toUnicode[b] == static_cast<char32_t>(b);
         }
-        if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    } else {
+        for (int b = 0x80; b < 256; ++b) {
+            const char32_t c = source.high[b - 0x80];
+            table->undefined[b] = c == kUndefinedByte;
+            table->toUnicode[b] = c == kUndefinedByte ? static_cast<char32_t>(b) : c;
+        }
     }
     FillReverse(table.get());
     return table;

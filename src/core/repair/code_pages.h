@@ -1,7 +1,7 @@
-// The single-byte code pages through which Thai gets garbled, read from glibc
-// iconv at start-up, and code page 874 as Windows and web browsers show it.
-// A byte that a code page leaves undefined reads as the character of the same
-// value, the way Windows shows it.
+// The single-byte code pages through which Thai gets garbled, compiled in from
+// tables made with glibc iconv (code_page_tables.h), and code page 874 as
+// Windows and web browsers show it. A byte that a code page leaves undefined
+// reads as the character of the same value, the way Windows shows it.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +30,7 @@ struct CodePageTable {
     int16_t fromUnicode[0x10000];
 };
 
-// The table of `page`, built on first use. A page that iconv cannot open has
-// every byte above 0x7F undefined (reading as itself).
+// The table of `page`, with its reverse lookup filled on first use.
 const CodePageTable& CodePageTableOf(GarbleCodePage page);
 
 // The byte of `c` in `table`, or kNoPageByte.

@@ -7,6 +7,7 @@
 #include <thai/thinp.h>
 #include <thai/thwchar.h>
 
+#include "data_files.h"
 #include "thai_trigram_table.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -30,11 +32,18 @@ thchar_t RuleByte(char32_t c) {
 
 std::string DictionaryPath() {
     const char* dir = std::getenv("LIBTHAI_DICTDIR");
-    return std::string(dir && *dir ? dir : "/usr/share/libthai") + "/thbrk.tri";
+    if (dir && *dir) return std::string(dir) + "/thbrk.tri";
+    return DataFilePath("thbrk.tri", "/usr/share/libthai/thbrk.tri");
 }
 
 const Trie* Dictionary() {
-    static Trie* const trie = trie_new_from_file(DictionaryPath().c_str());
+    static Trie* const trie = [] {
+        std::FILE* file = OpenDataFile(DictionaryPath());
+        if (file == nullptr) return static_cast<Trie*>(nullptr);
+        Trie* read = trie_fread(file);
+        std::fclose(file);
+        return read;
+    }();
     return trie;
 }
 
