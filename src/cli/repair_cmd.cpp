@@ -164,7 +164,8 @@ bool JudgeLine(LinePass& pass, const Line& line, std::string* repaired) {
     }
     std::string_view text(reinterpret_cast<const char*>(line.text), line.size);
     bool utf8 = pass.from != kInputCp874;
-    if (utf8 && !IsLineCertainlyClean(text) && !IsValidUtf8(line.text, line.size, &pass.scratch)) {
+    const bool clean = utf8 && IsLineCertainlyClean(text);
+    if (utf8 && !clean && !IsValidUtf8(line.text, line.size, &pass.scratch)) {
         if (pass.from == kInputUtf8) {
             if (!line.continued) ++counts.malformed;
             return false;
@@ -179,7 +180,7 @@ bool JudgeLine(LinePass& pass, const Line& line, std::string* repaired) {
             if (!ascii) ++pass.beyondAsciiUtf8Lines;
         }
     }
-    if (utf8 && IsLineCertainlyClean(text)) return false;
+    if (clean) return false;
     if (!utf8) {
         pass.converted.clear();
         AppendCp874AsUtf8(line.text, line.size, &pass.converted);
