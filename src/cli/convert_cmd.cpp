@@ -535,7 +535,7 @@ int RunConvert(const CommandInfo& command, ConvertCommand which, int argc, char*
         }
     }
     if (const int fault = CheckFileOptions(command, files)) return fault;
-    return RunOnFiles(command, files, [&](Input& in, std::FILE* out, std::string* error) {
+    return RunOnFiles(files, [&](Input& in, std::FILE* out, std::string* error) {
         ConvertLoss loss;
         if (!ConvertStream(options, in, out, error, &loss)) return kExitFailed;
         if (loss.characters > 0) {

@@ -310,7 +310,7 @@ int RunRepair(const CommandInfo& command, bool detect, int argc, char** argv) {
     Complain(std::string(command.name) + " needs libthai, which this build of tolvane-cli lacks");
     return kExitUsage;
 #else
-    return RunOnFiles(command, files, [&](Input& in, std::FILE* out, std::string* error) {
+    return RunOnFiles(files, [&](Input& in, std::FILE* out, std::string* error) {
         RepairCounts counts;
         if (!RepairStream(options, in, detect ? nullptr : out, &counts, error)) return kExitFailed;
         const std::string prefix = InputName(in.name) + ": ";
