@@ -264,14 +264,13 @@ int Worse(int a, int b) {
 }
 
 // One input, to standard output or to -o OUT.
-int RunToStream(const FileOptions& files, const char* name, const FileWork& work, PendingOutput* pending) {
+int RunToStream(const char* name, const FileWork& work, PendingOutput* pending) {
     Input in;
     std::string error;
     if (!OpenInput(name, &in, &error)) return Failure(InputName(name) + ": " + error);
     std::FILE* out = pending ? pending->file : stdout;
     int status = work(in, out, &error);
     CloseInput(&in);
-    (void)files;
     if (status == kExitFailed) Complain(InputName(name) + ": " + error);
     return status;
 }
@@ -472,14 +471,13 @@ bool WriteAll(std::FILE* out, const void* data, size_t size, std::string* error)
     return false;
 }
 
-int RunOnFiles(const CommandInfo& command, const FileOptions& given, const FileWork& work) {
-    (void)command;
+int RunOnFiles(const FileOptions& given, const FileWork& work) {
     FileOptions files = given;
     if (files.inputs.empty()) files.inputs.push_back("-");
     StartProgress(files, !files.inPlace && !files.output);
     int status = kExitDone;
     PendingOutput pending;
-    bool outputFailed = false;
+    bool outputFailed = false, stdoutFailed = false;
     if (files.output) {
         std::string error;
         if (!OpenPending(WriteTarget(files.output), &pending, &error)) return Failure(error);
@@ -488,9 +486,15 @@ int RunOnFiles(const CommandInfo& command, const FileOptions& given, const FileW
         ++g_progress.file;
         ShowProgress(true);
         int one = files.inPlace ? RunInPlace(files, name, work)
-                                : RunToStream(files, name, work, files.output ? &pending : nullptr);
+                                : RunToStream(name, work, files.output ? &pending : nullptr);
         status = Worse(status, one);
         if (one == kExitFailed && files.output) outputFailed = true;
+        // Standard output that cannot be written fails every input after: stop.
+        if (!files.inPlace && !files.output && std::ferror(stdout)) {
+            stdoutFailed = one == kExitFailed;  // then the reason is said already
+            status = kExitFailed;
+            break;
+        }
     }
     ClearProgress();
     if (files.output) {
@@ -503,7 +507,7 @@ int RunOnFiles(const CommandInfo& command, const FileOptions& given, const FileW
         } else if (!Replace(&pending, true, &error)) {
             status = Failure(error);
         }
-    } else if (!files.inPlace && !FlushStandardOutput()) {
+    } else if (!files.inPlace && !stdoutFailed && !FlushStandardOutput()) {
         status = kExitFailed;
     }
     g_progress = Progress{};

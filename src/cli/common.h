@@ -116,7 +116,7 @@ using FileWork = std::function<int(Input& in, std::FILE* out, std::string* error
 // what it holds is left untouched). A failing input is named with its reason
 // and left as it was; the others go on. Returns the worst status: kExitFailed
 // over kExitGarbled over kExitDone.
-int RunOnFiles(const CommandInfo& command, const FileOptions& files, const FileWork& work);
+int RunOnFiles(const FileOptions& files, const FileWork& work);
 
 // Erases the progress line, if one is shown, before something else is written
 // to the terminal.

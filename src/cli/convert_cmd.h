@@ -21,13 +21,24 @@ struct ConvertOptions {
     ConvertCommand command = kCmdToUnicode;
     bool elevate = false;  // to-tis620: smart tone-mark elevation
     bool strict = false;   // to-tis620, percent: a character without a byte is an error
+    bool force = false;    // to-unicode: convert input that is UTF-8 already
+    bool keepAscii = false;  // entities: ASCII stays as it is
     size_t blockSize = kDefaultBlockSize;
+};
+
+// What a conversion lost: to-tis620 and percent without --strict write '?'
+// for a character that code page 874 lacks.
+struct ConvertLoss {
+    size_t characters = 0;      // characters written as '?'
+    size_t line = 0, column = 0;  // of the first, counted from 1 (column in characters)
 };
 
 // Converts everything `in` holds and writes it to `out`. On failure returns
 // false with the reason in *error (without the program's or the input's
-// name); what was written before the failure stays written.
-bool ConvertStream(const ConvertOptions& options, Input& in, std::FILE* out, std::string* error);
+// name); what was written before the failure stays written, except for
+// to-unicode on input that is UTF-8 already, which writes nothing.
+bool ConvertStream(const ConvertOptions& options, Input& in, std::FILE* out, std::string* error,
+                   ConvertLoss* loss = nullptr);
 
 // The commands, as the table of commands runs them: `argc`/`argv` are the
 // arguments after the command's name.

@@ -156,7 +156,7 @@ int RunRelayout(const CommandInfo& command, int argc, char** argv) {
     std::string error;
     if (options.mode == kRelayoutAuto && !LoadRelayoutJudges(&error)) return Failure(error);
 #endif
-    return RunOnFiles(command, files, [&](Input& in, std::FILE* out, std::string* error) {
+    return RunOnFiles(files, [&](Input& in, std::FILE* out, std::string* error) {
         return RelayoutStream(options, in, out, error) ? kExitDone : kExitFailed;
     });
 }

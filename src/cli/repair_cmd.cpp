@@ -163,7 +163,8 @@ bool JudgeLine(LinePass& pass, const Line& line, std::string* repaired) {
     }
     std::string_view text(reinterpret_cast<const char*>(line.text), line.size);
     bool utf8 = pass.from != kInputCp874;
-    if (utf8 && !IsLineCertainlyClean(text) && !IsValidUtf8(line.text, line.size, &pass.scratch)) {
+    const bool clean = utf8 && IsLineCertainlyClean(text);
+    if (utf8 && !clean && !IsValidUtf8(line.text, line.size, &pass.scratch)) {
         if (pass.from == kInputUtf8) {
             if (!line.continued) ++counts.malformed;
             return false;
@@ -178,7 +179,7 @@ bool JudgeLine(LinePass& pass, const Line& line, std::string* repaired) {
             if (!ascii) ++pass.beyondAsciiUtf8Lines;
         }
     }
-    if (utf8 && IsLineCertainlyClean(text)) return false;
+    if (clean) return false;
     if (!utf8) {
         pass.converted.clear();
         AppendCp874AsUtf8(line.text, line.size, &pass.converted);
@@ -308,7 +309,7 @@ int RunRepair(const CommandInfo& command, bool detect, int argc, char** argv) {
     Complain(std::string(command.name) + " needs libthai, which this build of tolvane-cli lacks");
     return kExitUsage;
 #else
-    return RunOnFiles(command, files, [&](Input& in, std::FILE* out, std::string* error) {
+    return RunOnFiles(files, [&](Input& in, std::FILE* out, std::string* error) {
         RepairCounts counts;
         if (!RepairStream(options, in, detect ? nullptr : out, &counts, error)) return kExitFailed;
         const std::string prefix = InputName(in.name) + ": ";

@@ -262,3 +262,23 @@ size_t EscapesToUtf16(const char16_t* text, size_t count, char16_t* out) {
     }
     return written;
 }
+
+size_t MatchWideReferenceAt(const char16_t* text, size_t count, size_t p, char32_t* value) {
+    if (p + 3 >= count || text[p] != u'&' || text[p + 1] != u'#') return 0;
+    size_t q = p + 2;
+    const bool hex = text[q] == u'x' || text[q] == u'X';
+    if (hex) ++q;
+    const size_t digitsStart = q;
+    unsigned long long number = 0;
+    while (q < count && q - digitsStart < 12) {
+        const char16_t u = text[q];
+        const int digit = hex ? HexDigitValue(u) : (u >= u'0' && u <= u'9' ? u - u'0' : -1);
+        if (digit < 0) break;
+        number = number * (hex ? 16 : 10) + static_cast<unsigned>(digit);
+        ++q;
+    }
+    if (q == digitsStart || q >= count || text[q] != u';') return 0;
+    if (number == 0 || number > 0x10FFFF || IsSurrogate(static_cast<char32_t>(number))) return 0;
+    *value = static_cast<char32_t>(number);
+    return q + 1 - p;
+}

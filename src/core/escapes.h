@@ -42,3 +42,13 @@ size_t EscapesToUtf16(const char16_t* text, size_t count, char16_t* out);
 // p + 6, so a reader that goes through its text in pieces can keep the last six
 // units for the next piece.
 size_t MatchEscapeAt(const char16_t* text, size_t count, size_t p, int* value);
+
+// The wider rule of tolvane-cli's decode, which reads back everything its
+// entities writes: "&#N;" with 1 to 12 decimal digits and "&#xH;" or "&#XH;"
+// with 1 to 12 hex digits of either case, whose value is a code point other
+// than 0 and a surrogate (U+0001 - U+10FFFF). Returns the units taken and puts
+// the code point in *value, or returns 0 when no such reference begins at
+// text[p]. It looks at no unit beyond p + kLongestWideReference - 1. The
+// window's decoder keeps MatchEscapeAt's narrower rule.
+inline constexpr size_t kLongestWideReference = 16;  // "&#x" + 12 digits + ";"
+size_t MatchWideReferenceAt(const char16_t* text, size_t count, size_t p, char32_t* value);

@@ -21,7 +21,9 @@ Streamed Convert(ConvertCommand command, const std::string& input, size_t blockS
     options.blockSize = blockSize;
     options.elevate = elevate;
     options.strict = strict;
-    return StreamThrough(options, input, ConvertStream);
+    return StreamThrough(options, input, [](const ConvertOptions& o, Input& in, std::FILE* out, std::string* e) {
+        return ConvertStream(o, in, out, e);
+    });
 }
 
 std::string Output(ConvertCommand command, const std::string& input, size_t blockSize = kDefaultBlockSize,
@@ -47,7 +49,7 @@ TEST(CliStream, EachCommandOnSmallTexts) {
         // Bytes to UTF-8, the Windows additions and an elevated tone mark too;
         // the bytes EF BB BF are Thai text here, not a byte order mark.
         {kCmdToUnicode, false, "A\xA1\xE8\xD2 \x80\x85\x88\r\n", "Aก่า €…่\r\n"},
-        {kCmdToUnicode, false, "\xEF\xBB\xBF", "๏ปฟ"},
+        {kCmdToUnicode, false, "\xEF\xBB\xBF\xA1", "๏ปฟก"},
         {kCmdToUnicode, false, std::string("a\0b", 3), std::string("a\0b", 3)},
         // A tone mark after an upper vowel keeps its place; after a consonant it
         // is raised; at the start of the text it stays.
@@ -64,14 +66,14 @@ TEST(CliStream, EachCommandOnSmallTexts) {
         {kCmdPercent, false, "é😀€", "%3f%3f%80"},
         // Percent escapes are code page 874 bytes; references are characters.
         {kCmdDecode, false, "%a1%E8%d2", "ก่า"},
-        {kCmdDecode, false, "%C3%A9", "รฉ"},
+        {kCmdDecode, false, "%C3%A9", "é"},
         {kCmdDecode, false, "%88", "่"},
         {kCmdDecode, false, "&#3585;&#65;&#065;&#0065;&#10;&#9999;", "กAAA\n✏"},
         {kCmdDecode, false, "¡&#161;%a1", "¡¡ก"},
         {kCmdDecode, false, "😀%a1😀", "😀ก😀"},
         // What the decoder does not read stays as it is.
         {kCmdDecode, false, "%00 &#00; &#0; &#9; &#12345; &#x41; &amp; &#65 ;",
-         "%00 &#00; &#0; &#9; &#12345; &#x41; &amp; &#65 ;"},
+         "%00 &#00; &#0; \t 〹 A &amp; &#65 ;"},
         {kCmdDecode, false, "&#55357;&#56832;", "&#55357;&#56832;"},
         {kCmdDecode, false, "%%41 %2541 %4142 &&#65; %4G %", "%A %41 A42 &A %4G %"},
         {kCmdDecode, false, std::string(kBom) + "%41", "A"},
@@ -79,6 +81,69 @@ TEST(CliStream, EachCommandOnSmallTexts) {
     for (const Case& c : cases) {
         EXPECT_EQ(Output(c.command, c.input, kDefaultBlockSize, c.elevate), c.expected)
             << "command " << c.command << " on '" << c.input << "'";
+    }
+}
+
+// decode reads back what entities and percent write, UTF-8 in URLs included,
+// and leaves what is no character as it is.
+TEST(CliStream, DecodeReadsWideReferencesAndUtf8Escapes) {
+    const struct {
+        const char* input;
+        const char* expected;
+    } cases[] = {
+        {"&#128512;&#x1F600;&#X1f600;", "😀😀😀"},
+        {"&#x41;&#65;&#9;&#1114111;", "AA\t\xF4\x8F\xBF\xBF"},
+        {"&#0000000065; &#x00000000041;", "A A"},                  // 10 and 11 digits
+        {"&#0000000000065; &#1114112; &#xD83D; &#x; &#;", "&#0000000000065; &#1114112; &#xD83D; &#x; &#;"},
+        {"/wiki/%E0%B8%A0%E0%B8%B2 %A1", "/wiki/ภา ก"},              // UTF-8 beside code page 874
+        {"%41%e0%b8%81%20", "Aก "},                                 // one run, valid UTF-8
+        {"%E0%B8 %C3%A9%A1", "เธ รฉก"},                             // not valid UTF-8: bytes
+        {"%F0%9F%98%80", "😀"},
+    };
+    for (const auto& c : cases) {
+        for (size_t block : {kDefaultBlockSize, size_t{1}, size_t{5}}) {
+            EXPECT_EQ(Output(kCmdDecode, c.input, block), c.expected) << c.input << " block " << block;
+        }
+    }
+}
+
+TEST(CliStream, EntitiesKeepAsciiLeavesMarkup) {
+    ConvertOptions options;
+    options.command = kCmdEntities;
+    options.keepAscii = true;
+    const Streamed r = StreamThrough(options, "<p>ภา</p> 😀\n", [](const ConvertOptions& o, Input& in, std::FILE* out,
+                                                                    std::string* e) { return ConvertStream(o, in, out, e); });
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.output, "<p>&#3616;&#3634;</p> &#128512;\n");
+}
+
+// Text in UTF-16 with a byte order mark, either order, read by every command
+// that reads Unicode text, at every small block size: ก A 😀 CR LF.
+TEST(CliStream, Utf16WithAByteOrderMarkIsRead) {
+    const std::string le("\xFF\xFE\x01\x0E\x41\x00\x3D\xD8\x00\xDE\x0D\x00\x0A\x00", 14);
+    const std::string be("\xFE\xFF\x0E\x01\x00\x41\xD8\x3D\xDE\x00\x00\x0D\x00\x0A", 14);
+    const struct {
+        ConvertCommand command;
+        const char* expected;
+    } cases[] = {
+        {kCmdToUnicode, "กA😀\r\n"},
+        {kCmdToTis620, "\xA1\x41?\r\n"},
+        {kCmdEntities, "&#3585;&#65;&#128512;&#13;&#10;"},
+        {kCmdPercent, "%a1%41%3f%0d%0a"},
+        {kCmdDecode, "กA😀\r\n"},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& input : {le, be}) {
+            for (size_t block = 1; block <= 40; ++block) {
+                EXPECT_EQ(Output(c.command, input, block), c.expected) << "command " << c.command << " block " << block;
+            }
+        }
+    }
+    // A lone surrogate, or an odd byte at the end, is no UTF-16.
+    for (const std::string& bad : {std::string("\xFF\xFE" "a\x00\x00\xDC", 6), std::string("\xFF\xFE" "a\x00" "b", 5)}) {
+        const Streamed r = Convert(kCmdEntities, bad);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error.rfind("invalid UTF-16 at byte ", 0), 0u) << r.error;
     }
 }
 
@@ -106,9 +171,10 @@ TEST(CliStream, ThaiAndAsciiComeBackThroughCodePage874) {
     EXPECT_NE(Output(kCmdToTis620, text, kDefaultBlockSize, true), Output(kCmdToTis620, text));
 }
 
-TEST(CliStream, ReferencesComeBackForEveryCharacterFrom10To9999) {
+TEST(CliStream, ReferencesComeBackForEveryCharacterFrom10To9999AndBeyondUffff) {
     std::string text;
     for (char32_t cp = 0x0A; cp <= 0x270F; ++cp) text += Utf8Of(cp);
+    for (char32_t cp : {0xFFFDu, 0x10000u, 0x1F600u, 0x10FFFFu}) text += Utf8Of(cp);
     for (size_t block : {kDefaultBlockSize, size_t{1000}, size_t{7}}) {
         std::string entities = Output(kCmdEntities, text, block);
         EXPECT_EQ(Output(kCmdDecode, entities, block), text) << "block " << block;
@@ -174,7 +240,8 @@ TEST(CliStream, StrictNamesTheCharacterAndItsByte) {
 std::string AwkwardText() {
     std::string text;
     for (int i = 0; i < 3; ++i) {
-        text += "%a1%e8%d2 &#3585;&#65; กิ่ง ก่อน น้ำ %%41 &#12345; &#9999; 😀é ";
+        text += "%a1%e8%d2 &#3585;&#65; กิ่ง ก่อน น้ำ %%41 &#12345; &#9999; 😀é &#x1F600; &#128512; ";
+        text += "/wiki/%E0%B8%A0%E0%B8%B2%F0%9F%98%80 %A1%E0%B8 ";
         text += "&#00;%00 &amp; %4 &#\r\n่";
     }
     return text;

@@ -133,7 +133,7 @@ TEST_F(Files, ProgressIsShownOnATerminalOnly) {
     EXPECT_NE(shown.find("file 2 of 2"), std::string::npos) << shown;
     EXPECT_EQ(shown.substr(shown.size() - 4), "\r\x1b[K") << shown;  // erased at the end
     EXPECT_EQ(underTerminal("fix -i --quiet a.txt b.txt"), "");
-    EXPECT_EQ(underTerminal("to-unicode -o out.txt a.txt"), "");  // one small file: no line
+    EXPECT_EQ(underTerminal("to-tis620 -o out.txt a.txt"), "");  // one small file: no line
     // Not a terminal: nothing.
     EXPECT_EQ(Run("fix -i a.txt b.txt"), 0);
     EXPECT_EQ(err_, "");

@@ -1,6 +1,6 @@
 # tolvane-cli.exe under Wine: bytes pass through files and pipes untouched (CR LF
-# and Ctrl+Z included), -o replaces an existing file, and a failure leaves it
-# as it was; the engines find their data files beside the program, also in a
+# and Ctrl+Z included), -o and -i replace an existing file, and a failure leaves
+# it as it was; the engines find their data files beside the program, also in a
 # folder whose name is not in the ANSI code page, and say clearly when they
 # are missing. Run with cmake -DRUN=<emulator, '|' for ';'> -DEXE=... -DWORK=... -P.
 string(REPLACE "|" ";" run "${RUN}")
@@ -58,6 +58,25 @@ expect("relayout --auto status" "${status}" 0)
 file(READ "${WORK}/auto.txt" auto HEX)
 expect("relayout --auto bytes" "${auto}" "${thai}")
 file(REMOVE "${WORK}/typed.txt" "${WORK}/thai.txt" "${WORK}/auto.txt")
+
+# -i writes a file back over itself through a temporary file (a rename over
+# an existing file, which Windows does its own way) and keeps a backup; a file
+# whose result is what it holds stays as it is.
+file(WRITE "${WORK}/inplace.txt" "ก\n")
+file(WRITE "${WORK}/ascii.txt" "abc\n")
+execute_process(COMMAND ${run} "${EXE}" to-tis620 -i --backup .orig inplace.txt ascii.txt
+                WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE status ERROR_VARIABLE error)
+expect("to-tis620 -i status" "${status}" 0)
+expect("to-tis620 -i error" "${error}" "")
+file(READ "${WORK}/inplace.txt" inplace HEX)
+expect("to-tis620 -i bytes" "${inplace}" "a10a")
+file(READ "${WORK}/inplace.txt.orig" backup HEX)
+expect("to-tis620 -i backup" "${backup}" "e0b8810a")
+file(GLOB left RELATIVE "${WORK}" "${WORK}/*" "${WORK}/.*")
+list(SORT left)
+expect("files left after -i" "${left}" "ascii.txt;back.txt;in.txt;inplace.txt;inplace.txt.orig;tis.txt")
+file(REMOVE "${WORK}/inplace.txt" "${WORK}/inplace.txt.orig" "${WORK}/ascii.txt")
+
 # A wrong command line.
 execute_process(COMMAND ${run} "${EXE}" frobnicate RESULT_VARIABLE status ERROR_QUIET)
 expect("usage status" "${status}" 2)
