@@ -12,9 +12,7 @@
 #include "text_reader.h"
 #include "utf8.h"
 
-#ifdef TOLVANE_HAVE_RELAYOUT_AUTO
 #include "relayout_auto.h"
-#endif
 
 const char kRelayoutSynopsis[] =
     "(--to-thai | --to-english | --auto [--report]) [-o OUT | -i [--backup SUFFIX]] [--quiet] [FILE...]";
@@ -58,7 +56,6 @@ bool RelayoutFixed(const RelayoutOptions& options, TextReader* reader, std::FILE
     return ReadValidUtf8(reader, decode, use, error);
 }
 
-#ifdef TOLVANE_HAVE_RELAYOUT_AUTO
 // --auto: each line judged whole, or in pieces when it is too long.
 bool RelayoutAuto(const RelayoutOptions& options, TextReader* reader, std::FILE* out, std::string* error) {
     if (!LoadRelayoutJudges(error)) return false;
@@ -90,16 +87,13 @@ bool RelayoutAuto(const RelayoutOptions& options, TextReader* reader, std::FILE*
     }
     return true;
 }
-#endif
 
 }  // namespace
 
 bool RelayoutStream(const RelayoutOptions& options, Input& in, std::FILE* out, std::string* error) {
     TextReader reader;
     StartText(&reader, &in, options.blockSize);
-#ifdef TOLVANE_HAVE_RELAYOUT_AUTO
     if (options.mode == kRelayoutAuto) return RelayoutAuto(options, &reader, out, error);
-#endif
     return RelayoutFixed(options, &reader, out, error);
 }
 
@@ -146,16 +140,9 @@ int RunRelayout(const CommandInfo& command, int argc, char** argv) {
         return UsageError(command, "option --report applies to relayout --auto only");
     }
     if (const int fault = CheckFileOptions(command, files)) return fault;
-#ifndef TOLVANE_HAVE_RELAYOUT_AUTO
-    if (options.mode == kRelayoutAuto) {
-        Complain("relayout --auto is not available in this build: it needs libthai's dictionary");
-        return kExitUsage;
-    }
-#else
     // Once for all inputs: without the judges, correct text could be changed.
     std::string error;
     if (options.mode == kRelayoutAuto && !LoadRelayoutJudges(&error)) return Failure(error);
-#endif
     return RunOnFiles(files, [&](Input& in, std::FILE* out, std::string* error) {
         return RelayoutStream(options, in, out, error) ? kExitDone : kExitFailed;
     });

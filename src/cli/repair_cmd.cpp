@@ -13,9 +13,7 @@
 #include "text_reader.h"
 #include "utf8.h"
 
-#ifdef TOLVANE_HAVE_REPAIR
 #include "repair.h"
-#endif
 
 const char kFixSynopsis[] =
     "[--from ENCODING] [--report] [-o OUT | -i [--backup SUFFIX]] [--quiet] [FILE...]";
@@ -119,7 +117,6 @@ int ParseRepairCommandLine(const CommandInfo& command, bool detect, int argc, ch
 
 }  // namespace
 
-#ifdef TOLVANE_HAVE_REPAIR
 
 namespace {
 
@@ -295,7 +292,6 @@ bool RepairStream(const RepairOptions& options, Input& in, std::FILE* out, Repai
     return true;
 }
 
-#endif
 
 namespace {
 
@@ -305,10 +301,6 @@ int RunRepair(const CommandInfo& command, bool detect, int argc, char** argv) {
     bool help = false;
     if (const int fault = ParseRepairCommandLine(command, detect, argc, argv, &options, &files, &help)) return fault;
     if (help) return PrintText(kFixHelp);
-#ifndef TOLVANE_HAVE_REPAIR
-    Complain(std::string(command.name) + " needs libthai, which this build of tolvane-cli lacks");
-    return kExitUsage;
-#else
     return RunOnFiles(files, [&](Input& in, std::FILE* out, std::string* error) {
         RepairCounts counts;
         if (!RepairStream(options, in, detect ? nullptr : out, &counts, error)) return kExitFailed;
@@ -326,7 +318,6 @@ int RunRepair(const CommandInfo& command, bool detect, int argc, char** argv) {
         }
         return kExitDone;
     });
-#endif
 }
 
 }  // namespace
