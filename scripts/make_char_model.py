@@ -397,23 +397,27 @@ def write_binary(model, path):
         dense.append(s if s is not None else 0x8000 | class_of(cp))
 
     sections = []
-    sections.append(struct.pack('<%dI' % len(first_child), *first_child))
-    sections.append(struct.pack('<%dI' % inner, *back_link[:inner]))
+    # Per inner node (and one more, whose first child closes the last run):
+    # first child, back-off link, back-off cost; per node: symbol | cost << 16;
+    # per node of the top order: its back-off link.
+    records = []
+    for i in range(inner + 1):
+        g = nodes[i] if i < inner else None
+        records += [first_child[i], back_link[i] if i < inner else 0,
+                    quantise(-math.log(backoff[g])) if g is not None and g in backoff else 0]
+    sections.append(struct.pack('<%dI' % len(records), *records))
+    sections.append(struct.pack('<%dI' % len(nodes), *[
+        (ord(g[-1]) | quantise(-math.log(prob[g])) << 16) if g else 0 for g in nodes]))
+    sections.append(struct.pack('<%dI' % (len(nodes) - inner), *back_link[inner:]))
     sections.append(struct.pack('<%dI' % len(selves), *selves))
     sections.append(struct.pack('<%dI' % len(members), *[m[0] for m in members]))
     sections.append(struct.pack('<%dI' % len(RANGES), *[r[0] for r in RANGES]))
-    sections.append(struct.pack('<%dH' % len(nodes), *[ord(g[-1]) if g else 0 for g in nodes]))
-    sections.append(struct.pack('<%dH' % len(nodes),
-                                *[quantise(-math.log(prob[g])) if g else 0 for g in nodes]))
-    sections.append(struct.pack('<%dH' % inner,
-                                *[quantise(-math.log(backoff[g])) if g in backoff else 0
-                                  for g in nodes[:inner]]))
     sections.append(struct.pack('<%dH' % len(members), *[m[2] for m in members]))
     sections.append(struct.pack('<%dH' % nclasses, *model['unseen']))
     sections.append(struct.pack('<%dH' % len(dense), *dense))
     sections.append(struct.pack('<%dB' % len(members), *[m[1] for m in members]))
     sections.append(struct.pack('<%dB' % len(RANGES), *[r[1] for r in RANGES]))
-    header = struct.pack('<8s12I', b'TVCHARM2', model['order'], model['vocabulary'], len(nodes),
+    header = struct.pack('<8s12I', b'TVCHARM4', model['order'], model['vocabulary'], len(nodes),
                          inner, len(selves), len(members), nclasses, len(RANGES), SCALE, 0, 0, 0)
     out = bytearray(header)
     for s in sections:
