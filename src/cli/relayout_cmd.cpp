@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "relayout.h"
+#include "layout_keys.h"
 #include "utf16.h"
 #include "utf8.h"
 
@@ -131,11 +131,11 @@ bool RelayoutStream(const CliOptions& options, std::FILE* in, std::FILE* out, st
         }
         switch (options.relayout) {
             case kRelayoutToThai:
-                UsKeysToKedmanee(text, count, text);
+                UsKeysToThai(text, count, text);
                 if (!WriteUnits(out, text, count, &written, error)) return false;
                 break;
             case kRelayoutToEnglish:
-                KedmaneeKeysToUs(text, count, text);
+                ThaiKeysToUs(text, count, text);
                 if (!WriteUnits(out, text, count, &written, error)) return false;
                 break;
             default:

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "relayout.h"
+#include "layout_keys.h"
 #include "relayout_auto.h"
 #include "relayout_corpus.h"
 #include "utf_text.h"
@@ -46,7 +46,7 @@ std::u16string Garble(const std::u16string& line, bool thaiMeant) {
                             (!thaiMeant && out[i] == u'\'' && i > 0 && i + 1 < out.size() &&
                              IsLetter(line[i - 1], false) && IsLetter(line[i + 1], false));
         if (!inWord) continue;
-        out[i] = thaiMeant ? KedmaneeToUsKey(out[i]) : UsKeyToKedmanee(out[i]);
+        out[i] = thaiMeant ? ThaiKeyToUs(out[i]) : UsKeyToThai(out[i]);
     }
     return out;
 }
@@ -89,11 +89,11 @@ Measure MeasureLines(const std::vector<std::string>& lines, bool thai, std::FILE
         // round trip for the line (Thai with no ASCII but Kedmanee's signs).
         std::u16string keyed(line), keyedBack(line);
         if (thai) {
-            KedmaneeKeysToUs(line.data(), line.size(), keyed.data());
-            UsKeysToKedmanee(keyed.data(), keyed.size(), keyedBack.data());
+            ThaiKeysToUs(line.data(), line.size(), keyed.data());
+            UsKeysToThai(keyed.data(), keyed.size(), keyedBack.data());
         } else {
-            UsKeysToKedmanee(line.data(), line.size(), keyed.data());
-            KedmaneeKeysToUs(keyed.data(), keyed.size(), keyedBack.data());
+            UsKeysToThai(line.data(), line.size(), keyed.data());
+            ThaiKeysToUs(keyed.data(), keyed.size(), keyedBack.data());
         }
         if (keyedBack == line && keyed != line) {
             ++m.keyed;

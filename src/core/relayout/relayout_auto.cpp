@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "english_words.h"
-#include "relayout.h"
+#include "layout_keys.h"
 #include "thai_text.h"
 
 namespace {
@@ -201,7 +201,7 @@ ThaiReading ReadThai(std::u16string_view text) {
 bool HasThaiLetterSign(std::u16string_view run) {
     for (size_t i = 0; i < run.size(); ++i) {
         const char16_t c = run[i];
-        if (IsAsciiLetter(c) || !IsThai(UsKeyToKedmanee(c))) continue;
+        if (IsAsciiLetter(c) || !IsThai(UsKeyToThai(c))) continue;
         if (i + 1 == run.size() && std::u16string_view(u",.;:'").find(c) != std::u16string_view::npos) continue;
         if (c == u'-' && (i == 0 || (i == 1 && run[0] == u'-'))) continue;  // an option: -vf, --foo
         if ((c == u'\'' || c == u'-' || c == u',') && i > 0 && i + 1 < run.size() && IsAsciiLetter(run[i - 1]) &&
@@ -221,7 +221,7 @@ CoreVerdict JudgeCore(std::u16string_view core, RunVerdict* v) {
     bool usKeys = true, kedmaneeKeys = true;
     for (char16_t c : core) {
         usKeys = usKeys && IsUsKeyChar(c);
-        kedmaneeKeys = kedmaneeKeys && IsKedmaneeKeyChar(c);
+        kedmaneeKeys = kedmaneeKeys && IsThaiKeyChar(c);
     }
     const size_t thai = CountThai(core);
     std::u16string converted(core);
@@ -230,7 +230,7 @@ CoreVerdict JudgeCore(std::u16string_view core, RunVerdict* v) {
         // US keys: correct English, or Thai typed with the US layout on.
         const EnglishVerdict english = JudgeEnglish(core, &letters);
         if (english == kEnglish || english == kAcronym) return kCorrect;
-        UsKeysToKedmanee(core.data(), core.size(), converted.data());
+        UsKeysToThai(core.data(), core.size(), converted.data());
         const ThaiReading reading = ReadThai(converted);
         if (reading == kNotThai) return kUnsure;
         const bool sign = english == kNotEnglish && core.size() >= 3 && HasThaiLetterSign(core);
@@ -252,8 +252,8 @@ CoreVerdict JudgeCore(std::u16string_view core, RunVerdict* v) {
         // the run is read with only its Thai put back first.
         if (ReadThai(core) != kNotThai) return kCorrect;
         std::u16string thaiOnly(core);
-        for (char16_t& c : thaiOnly) c = IsThai(c) ? KedmaneeToUsKey(c) : c;
-        KedmaneeKeysToUs(core.data(), core.size(), converted.data());
+        for (char16_t& c : thaiOnly) c = IsThai(c) ? ThaiKeyToUs(c) : c;
+        ThaiKeysToUs(core.data(), core.size(), converted.data());
         size_t lettersAll = 0;
         const EnglishVerdict englishAll = JudgeEnglish(converted, &lettersAll);
         EnglishVerdict english = JudgeEnglish(thaiOnly, &letters);
@@ -405,11 +405,11 @@ std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts
         if (!change) continue;
         char16_t* at = out.data() + v.start;
         if (v.direction == kToThai) {
-            UsKeysToKedmanee(at, v.length, at);
+            UsKeysToThai(at, v.length, at);
             ++counts->toThai;
         } else {
             for (size_t k = 0; k < v.length; ++k) {
-                if (!v.thaiOnly || IsThai(at[k])) at[k] = KedmaneeToUsKey(at[k]);
+                if (!v.thaiOnly || IsThai(at[k])) at[k] = ThaiKeyToUs(at[k]);
             }
             ++counts->toEnglish;
         }
