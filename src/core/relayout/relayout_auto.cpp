@@ -33,6 +33,8 @@
 
 namespace {
 
+KeyLayout g_layout = kKedmanee;  // the layout of the line being judged
+
 enum Direction { kKeep, kToThai, kToEnglish };
 enum Strength { kNone, kWeak, kLetters, kStrong };
 
@@ -201,7 +203,7 @@ ThaiReading ReadThai(std::u16string_view text) {
 bool HasThaiLetterSign(std::u16string_view run) {
     for (size_t i = 0; i < run.size(); ++i) {
         const char16_t c = run[i];
-        if (IsAsciiLetter(c) || !IsThai(UsKeyToThai(c))) continue;
+        if (IsAsciiLetter(c) || !IsThai(UsKeyToThai(c, g_layout))) continue;
         if (i + 1 == run.size() && std::u16string_view(u",.;:'").find(c) != std::u16string_view::npos) continue;
         if (c == u'-' && (i == 0 || (i == 1 && run[0] == u'-'))) continue;  // an option: -vf, --foo
         if ((c == u'\'' || c == u'-' || c == u',') && i > 0 && i + 1 < run.size() && IsAsciiLetter(run[i - 1]) &&
@@ -220,8 +222,8 @@ enum CoreVerdict { kCorrect, kUnsure, kWrong };
 CoreVerdict JudgeCore(std::u16string_view core, RunVerdict* v) {
     bool usKeys = true, kedmaneeKeys = true;
     for (char16_t c : core) {
-        usKeys = usKeys && IsUsKeyChar(c);
-        kedmaneeKeys = kedmaneeKeys && IsThaiKeyChar(c);
+        usKeys = usKeys && IsUsKeyChar(c, g_layout);
+        kedmaneeKeys = kedmaneeKeys && IsThaiKeyChar(c, g_layout);
     }
     const size_t thai = CountThai(core);
     std::u16string converted(core);
@@ -230,7 +232,7 @@ CoreVerdict JudgeCore(std::u16string_view core, RunVerdict* v) {
         // US keys: correct English, or Thai typed with the US layout on.
         const EnglishVerdict english = JudgeEnglish(core, &letters);
         if (english == kEnglish || english == kAcronym) return kCorrect;
-        UsKeysToThai(core.data(), core.size(), converted.data());
+        UsKeysToThai(core.data(), core.size(), converted.data(), g_layout);
         const ThaiReading reading = ReadThai(converted);
         if (reading == kNotThai) return kUnsure;
         const bool sign = english == kNotEnglish && core.size() >= 3 && HasThaiLetterSign(core);
@@ -252,8 +254,8 @@ CoreVerdict JudgeCore(std::u16string_view core, RunVerdict* v) {
         // the run is read with only its Thai put back first.
         if (ReadThai(core) != kNotThai) return kCorrect;
         std::u16string thaiOnly(core);
-        for (char16_t& c : thaiOnly) c = IsThai(c) ? ThaiKeyToUs(c) : c;
-        ThaiKeysToUs(core.data(), core.size(), converted.data());
+        for (char16_t& c : thaiOnly) c = IsThai(c) ? ThaiKeyToUs(c, g_layout) : c;
+        ThaiKeysToUs(core.data(), core.size(), converted.data(), g_layout);
         size_t lettersAll = 0;
         const EnglishVerdict englishAll = JudgeEnglish(converted, &lettersAll);
         EnglishVerdict english = JudgeEnglish(thaiOnly, &letters);
@@ -357,7 +359,8 @@ bool LoadRelayoutJudges(std::string* error) {
     return LoadEnglishWords(error);
 }
 
-std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts) {
+std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout) {
+    g_layout = layout;
     std::vector<RunVerdict> runs;
     size_t strong[3] = {};  // by direction: runs that are evidence on their own
     size_t wrong[3] = {};   // by direction: runs judged wrong at all
@@ -405,11 +408,11 @@ std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts
         if (!change) continue;
         char16_t* at = out.data() + v.start;
         if (v.direction == kToThai) {
-            UsKeysToThai(at, v.length, at);
+            UsKeysToThai(at, v.length, at, g_layout);
             ++counts->toThai;
         } else {
             for (size_t k = 0; k < v.length; ++k) {
-                if (!v.thaiOnly || IsThai(at[k])) at[k] = ThaiKeyToUs(at[k]);
+                if (!v.thaiOnly || IsThai(at[k])) at[k] = ThaiKeyToUs(at[k], g_layout);
             }
             ++counts->toEnglish;
         }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "layout_keys.h"
+
 struct RelayoutCounts {
     size_t toThai = 0;     // runs put back from US keys to Thai
     size_t toEnglish = 0;  // runs put back from Kedmanee keys to English
@@ -21,4 +23,4 @@ bool LoadRelayoutJudges(std::string* error);
 // The line (without its LF; a CR at its end stays where it is) with each run
 // between spaces that was clearly typed with the other layout put back, and
 // everything else as it was. Adds what it changed to *counts.
-std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts);
+std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout = kKedmanee);
