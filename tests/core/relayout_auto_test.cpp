@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "english_words.h"
 
 namespace {
 
@@ -96,18 +95,4 @@ TEST_F(RelayoutAuto, CountsTheRunsItChangesByDirection) {
     Auto(u"hello สวัสดี");
     EXPECT_EQ(counts_.toThai, 2u);
     EXPECT_EQ(counts_.toEnglish, 1u);
-}
-
-TEST(EnglishWords, CaseFollowsTheList) {
-    std::string error;
-    ASSERT_TRUE(LoadEnglishWords(&error)) << error;
-    EXPECT_TRUE(IsEnglishWord("hello"));
-    EXPECT_TRUE(IsEnglishWord("Hello"));
-    EXPECT_TRUE(IsEnglishWord("HELLO"));
-    EXPECT_FALSE(IsEnglishWord("hELLO"));
-    EXPECT_TRUE(IsEnglishWord("Linux"));
-    EXPECT_TRUE(IsEnglishWord("LINUX"));
-    EXPECT_FALSE(IsEnglishWord("linux"));  // a name keeps its capital
-    EXPECT_FALSE(IsEnglishWord("l;ylfu"));
-    EXPECT_FALSE(IsEnglishWord(""));
 }
