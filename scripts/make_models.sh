@@ -15,6 +15,7 @@ $train --alphabet thai --order 5 --min-count 1,1,2,2,2 --hold-back 5 \
   --out "$out/thai.bin" --readable "$out/thai.arpa.xz" "$data/corpus/thai-social.txt"
 # Other languages: CLDR's names and phrases (data/cldr/).
 $train --alphabet top:0 --order 1 --out "$out/other.bin" --readable "$out/other.arpa.xz" /dev/null
-# English: a flat stand-in until it is trained.
-$train --alphabet top:0 --order 1 --out "$out/english.bin" --readable "$out/english.arpa.xz" /dev/null
+# English: WordNet's glosses and the Python documentation (data/english/).
+$train --alphabet top:56 --order 5 --min-count 1,1,2,3,3 --out "$out/english.bin" --readable "$out/english.arpa.xz" \
+  "$data/english/wordnet-glosses.txt" "$data/english/python-docs.txt"
 python3 "$root/scripts/make_thai_words.py" "$data/corpus/thai-word-frequencies.tsv" "$out/thai_words.bin"

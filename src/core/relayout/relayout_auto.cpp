@@ -15,7 +15,8 @@
 // letter run (`a`, `ๆ`, `fb`) brings no gain of its own and follows its
 // neighbours; and the runs around a doubtful run decide it.
 //
-// Never touched: numbers, URLs, e-mail addresses, hashtags and mentions, runs
+// Never touched: lines that hold letters of other scripts (another
+// language's), numbers, URLs, e-mail addresses, hashtags and mentions, runs
 // with characters that no key of the other layout types (other scripts, Thai
 // and Latin letters mixed), and runs too long to be words. Such runs are
 // neutral: they neither gain nor pay.
@@ -34,18 +35,22 @@ enum Direction { kKeep, kToThai, kToEnglish };
 // Runs longer than this stay as they are: no word is.
 constexpr size_t kLongestRun = 1000;
 
-// What a line pays, in nats, to be typed wrong at all, and each time it
-// switches between right and wrong. A run alone in a line must win by both.
+// What a line pays, in nats, for a stretch of runs typed wrong: kWrongLine
+// for each stretch, kEnter more where it starts after a right run, and
+// kSwitch where it ends before one. So a line wrong as a whole pays least,
+// one wrong from some space on or up to it a little more, and a run alone
+// amid right runs most.
 constexpr double kWrongLine = 6.0;
-constexpr double kSwitch = 7.0;
+constexpr double kEnter = 4.0;
+constexpr double kSwitch = 6.0;
 // No run counts against its neighbours by more than this: a run that reads
-// right already stops a stretch of wrong runs, whatever it weighs.
-constexpr double kMostLoss = 2 * kSwitch + 4.0;
-// Runs of at most this many characters (without the signs around them) bring
-// no gain of their own.
+// right stops a stretch of wrong runs, whatever it weighs.
+constexpr double kMostLoss = 24.0;
+// Runs of at most this many characters (without the signs around them), and
+// runs of US keys without a letter, weigh at most this either way: they are
+// no evidence of their own, and follow their neighbours.
 constexpr size_t kShortRun = 2;
-// ... and count against their neighbours by at most this.
-constexpr double kShortLoss = 2.0;
+constexpr double kShortWeight = 1.5;
 
 // Signs that may stand around a run typed as they are.
 constexpr std::u16string_view kEdgeSigns = u"()[]{}<>\"'.,:;!?";
@@ -58,10 +63,12 @@ struct Run {
     size_t first = 0;      // the reading converts [first, last) of the run
     size_t last = 0;
     bool thaiOnly = false; // to English: only the Thai characters of it
+    bool showSigns = false; // to Thai: signs typed for show too
 };
 
 bool IsRunSeparator(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r'; }
 bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsAsciiLetter(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
 bool IsThaiUnit(char16_t c) { return c >= 0x0E01 && c <= 0x0E5B; }
 
 bool StartsWithNoCase(std::u16string_view run, std::u16string_view prefix) {
@@ -75,11 +82,20 @@ bool StartsWithNoCase(std::u16string_view run, std::u16string_view prefix) {
 }
 
 // Numbers (5555, 3.14, 1,000, 12:30, 50%, (1)), URLs, e-mail addresses,
-// hashtags and mentions: text that means what it says in either layout.
+// hashtags, mentions, printf conversions and escapes: text that means what it
+// says in either layout.
 bool IsProtectedRun(std::u16string_view run) {
     if (run.find(u"://") != std::u16string_view::npos || StartsWithNoCase(run, u"www.")) return true;
     if (run.find(u'@') != std::u16string_view::npos) return true;
     if (run.size() > 1 && run[0] == u'#') return true;
+    // A printf conversion (%s, %d, %1$s, %.250s) or an escape (\n).
+    for (size_t i = 0; i + 1 < run.size(); ++i) {
+        if (run[i] == u'\\' && IsAsciiLetter(run[i + 1])) return true;
+        if (run[i] != u'%') continue;
+        size_t k = i + 1;
+        while (k < run.size() && (IsAsciiDigit(run[k]) || run[k] == u'.' || run[k] == u'$' || run[k] == u'-')) ++k;
+        if (k < run.size() && std::u16string_view(u"sdiuxXcfgplz").find(run[k]) != std::u16string_view::npos) return true;
+    }
     bool digit = false;
     for (char16_t c : run) {
         if (IsAsciiDigit(c)) {
@@ -118,13 +134,14 @@ double ScoreAsItStands(std::u16string_view run, bool thai) {
     return std::max(Score(kEnglishModel, run), Score(kOtherLanguagesModel, run));
 }
 
-// Whether run[i] is one of three or more of the same US key in a row whose
-// Thai character is no letter (`*****`, `-----`, `!!!`): signs typed for
-// show, as they are.
-bool IsRepeatedSign(std::u16string_view run, size_t i, KeyLayout layout) {
+// Whether run[i] is one of three or more of the same US sign in a row whose
+// Thai character is no letter (`*****`, `-----`, `"""` for `...`): signs typed
+// for show. They weigh in neither score, and come back only where the Thai
+// model likes them better so.
+bool IsShowSign(std::u16string_view run, size_t i, KeyLayout layout) {
     const char16_t c = run[i];
     const char16_t thai = UsKeyToThai(c, layout);
-    if (c >= 0x80 || (thai >= 0x0E01 && thai <= 0x0E4F)) return false;
+    if (c >= 0x80 || IsAsciiLetter(c) || (thai >= 0x0E01 && thai <= 0x0E4F)) return false;
     size_t first = i, last = i + 1;
     while (first > 0 && run[first - 1] == c) --first;
     while (last < run.size() && run[last] == c) ++last;
@@ -132,14 +149,15 @@ bool IsRepeatedSign(std::u16string_view run, size_t i, KeyLayout layout) {
 }
 
 // The run's units from `first` to `last` put in the other layout, the rest as
-// they are; to English with `thaiOnly`, only its Thai characters.
+// they are; to English with `thaiOnly`, only its Thai characters; to Thai,
+// signs typed for show only with `showSigns`.
 std::u16string Reading(std::u16string_view run, Direction direction, size_t first, size_t last, bool thaiOnly,
-                       KeyLayout layout) {
+                       bool showSigns, KeyLayout layout) {
     std::u16string out(run);
     for (size_t i = first; i < last; ++i) {
         if (IsNeutral(run, i)) continue;
         if (direction == kToThai) {
-            if (!IsRepeatedSign(run, i, layout)) out[i] = UsKeyToThai(out[i], layout);
+            if (showSigns || !IsShowSign(run, i, layout)) out[i] = UsKeyToThai(out[i], layout);
         } else if (!thaiOnly || IsThaiUnit(out[i])) {
             out[i] = ThaiKeyToUs(out[i], layout);
         }
@@ -147,20 +165,30 @@ std::u16string Reading(std::u16string_view run, Direction direction, size_t firs
     return out;
 }
 
+// `text` without the units that `skip` marks.
+std::u16string Without(std::u16string_view text, const std::vector<bool>& skip) {
+    std::u16string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!skip[i]) out += text[i];
+    }
+    return out;
+}
+
 // The run's direction, if it could have been typed with the other layout: all
-// of it US keys with some key of a Thai letter, or all of it the Thai layout's
-// keys with some Thai, neutral characters aside.
+// of it US keys, or all of it the Thai layout's keys with some Thai, neutral
+// characters aside.
 Direction DirectionOf(std::u16string_view run, KeyLayout layout) {
-    bool us = true, thaiKeys = true, thaiLetterKey = false, thai = false;
+    bool us = true, thaiKeys = true, thai = false;
     for (size_t i = 0; i < run.size(); ++i) {
         const char16_t c = run[i];
         if (IsNeutral(run, i)) continue;
         us = us && IsUsKeyChar(c, layout);
-        thaiKeys = thaiKeys && IsThaiKeyChar(c, layout);
-        thaiLetterKey = thaiLetterKey || (c < 0x80 && IsThaiUnit(UsKeyToThai(c, layout)));
+        // ASCII signs that no key of the layout gives ('!', ':') were typed
+        // as they are.
+        thaiKeys = thaiKeys && (IsThaiKeyChar(c, layout) || (c < 0x80 && !IsAsciiLetter(c)));
         thai = thai || IsThaiUnit(c);
     }
-    if (us && thaiLetterKey) return kToThai;
+    if (us) return kToThai;
     if (thaiKeys && thai) return kToEnglish;
     return kKeep;
 }
@@ -173,7 +201,16 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     if (length > kLongestRun || IsProtectedRun(run)) return r;
     const Direction direction = DirectionOf(run, layout);
     if (direction == kKeep) return r;
-    const double asItStands = ScoreAsItStands(run, direction == kToEnglish);
+    // What weighs in neither score: neutral characters, and signs typed for
+    // show, which stay as they are in every reading (though the chosen one
+    // may turn the latter after all).
+    std::vector<bool> show(length);
+    bool anyShow = false;
+    for (size_t i = 0; i < length; ++i) {
+        const bool sign = direction == kToThai && IsShowSign(run, i, layout);
+        show[i] = sign || IsNeutral(run, i);
+        anyShow = anyShow || sign;
+    }
     // The readings: the whole run, and the run within the signs around it
     // kept as typed; to English, also with only its Thai put back.
     size_t leading = 0, trailing = 0;
@@ -192,32 +229,45 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     size_t count = 1;
     if (leading + trailing > 0 && leading + trailing < length) candidates[count++] = {leading, length - trailing, false};
     if (direction == kToEnglish) candidates[count++] = {0, length, true};
+    const TextModelId model = direction == kToThai ? kThaiModel : kEnglishModel;
+    // The reading the model likes best is weighed against the run as it
+    // stands on the units it changes: what both share says nothing of the
+    // layout.
     double best = -1e300;
+    std::u16string chosen;
     for (size_t i = 0; i < count; ++i) {
         const Candidate& c = candidates[i];
-        const std::u16string reading = Reading(run, direction, c.first, c.last, c.thaiOnly, layout);
+        std::u16string reading = Reading(run, direction, c.first, c.last, c.thaiOnly, false, layout);
         if (reading == run) continue;
-        const double score = Score(direction == kToThai ? kThaiModel : kEnglishModel, reading);
+        const double score = Score(model, Without(reading, show));
         if (score <= best) continue;
         best = score;
+        chosen = std::move(reading);
         r.first = c.first;
         r.last = c.last;
         r.thaiOnly = c.thaiOnly;
     }
     if (best == -1e300) return r;
+    std::vector<bool> skip(show);
+    for (size_t k = 0; k < length; ++k) skip[k] = skip[k] || chosen[k] == run[k];
+    best = Score(model, Without(chosen, skip)) - ScoreAsItStands(Without(run, skip), direction == kToEnglish);
     r.direction = direction;
-    r.gain = std::max(best - asItStands, -kMostLoss);
+    r.gain = std::max(best, -kMostLoss);
+    if (anyShow) {
+        r.showSigns = Score(model, Reading(run, direction, r.first, r.last, false, true, layout)) >
+                      Score(model, Reading(run, direction, r.first, r.last, false, false, layout));
+    }
     // A run of one or two characters is no evidence of its own, nor are US
     // keys without a letter (`57'` for ถึง, `*****`, `====`).
     bool letter = direction == kToEnglish;
-    for (char16_t c : run) letter = letter || (c < 0x80 && ((c | 0x20) >= u'a' && (c | 0x20) <= u'z'));
-    if (r.last - r.first <= kShortRun || !letter) r.gain = std::clamp(r.gain, -kShortLoss, 0.0);
+    for (char16_t c : run) letter = letter || IsAsciiLetter(c);
+    if (r.last - r.first <= kShortRun || !letter) r.gain = std::clamp(r.gain, -kShortWeight, kShortWeight);
     return r;
 }
 
 // Which runs were typed wrong: the choice of right and wrong over the runs
-// that wins most, a margin paid for a line wrong at all and for each switch.
-// Neutral runs (kKeep) neither gain nor end a stretch.
+// that wins most, less what its stretches of wrong runs pay (a Viterbi
+// search over two states). Neutral runs (kKeep) gain nothing either way.
 std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs) {
     const size_t n = runs.size();
     // best[i][s]: the most a choice for runs [0, i] can win with run i in
@@ -233,7 +283,7 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs) {
                 continue;
             }
             const double stay = best[2 * (i - 1) + s];
-            const double change = best[2 * (i - 1) + (1 - s)] - kSwitch - (s ? 0.0 : 0.0);
+            const double change = best[2 * (i - 1) + (1 - s)] - (s ? kWrongLine + kEnter : kSwitch);  // 1-s -> s
             from[2 * i + s] = static_cast<unsigned char>(stay >= change ? s : 1 - s);
             best[2 * i + s] = std::max(stay, change) + gain[s];
         }
@@ -252,7 +302,18 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs) {
 
 bool LoadRelayoutJudges(std::string*) { return true; }
 
+// Whether the line holds a letter of another script (é, ł, Ж, 日): a line of
+// another language, which stays as it is whatever its ASCII words read as.
+bool HasOtherScript(std::u16string_view line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i];
+        if (c >= 0xC0 && c != 0xD7 && c != 0xF7 && !IsThaiUnit(c) && !IsNeutral(line, i)) return true;
+    }
+    return false;
+}
+
 std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout) {
+    if (HasOtherScript(line)) return std::u16string(line);
     std::vector<Run> runs;
     for (size_t i = 0; i < line.size();) {
         if (IsRunSeparator(line[i])) {
@@ -270,7 +331,7 @@ std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts
         const Run& r = runs[k];
         if (!wrong[k] || r.direction == kKeep) continue;
         const std::u16string reading =
-            Reading(line.substr(r.start, r.length), r.direction, r.first, r.last, r.thaiOnly, layout);
+            Reading(line.substr(r.start, r.length), r.direction, r.first, r.last, r.thaiOnly, r.showSigns, layout);
         out.replace(r.start, r.length, reading);
         ++(r.direction == kToThai ? counts->toThai : counts->toEnglish);
     }
