@@ -39,7 +39,7 @@ const char kUsage[] =
     "  percent [FILE]                UTF-8 -> %xx escapes of the code page 874 bytes\n"
     "  decode [FILE]                 UTF-8 with escapes -> UTF-8: %xx read as code\n"
     "                                page 874 bytes, &#NN; to &#NNNN; as characters\n"
-    "  relayout (--to-thai | --to-english | --auto) [--report] [FILE]\n"
+    "  relayout (--to-thai | --to-english | --auto) [--layout kedmanee|pattachote] [--report] [FILE]\n"
     "                                UTF-8 typed with the other keyboard layout on\n"
     "                                -> UTF-8: --to-thai reads US keys as Kedmanee\n"
     "                                ones, --to-english the reverse; --auto puts\n"
@@ -179,7 +179,8 @@ int RunCli(int argc, char** argv) {
         } else if (isOption && std::strcmp(arg, "-o") == 0) {
             if (i + 1 >= argc) return UsageError("option -o needs a file name");
             output = argv[++i];
-        } else if (isOption && options.command == kCmdRelayout && ParseRelayoutOption(arg, &options)) {
+        } else if (isOption && options.command == kCmdRelayout &&
+                   ParseRelayoutOption(arg, i + 1 < argc ? argv[i + 1] : nullptr, &options, &i)) {
             // taken by relayout
         } else if (isOption) {
             return UsageError("unknown option " + Quoted(arg));

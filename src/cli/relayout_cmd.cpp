@@ -29,19 +29,19 @@ bool WriteUnits(std::FILE* out, const char16_t* units, size_t count, std::vector
 
 #ifdef TOLVANE_RELAYOUT_AUTO
 // Judges the line `text[0, count)` (without its LF) and writes it.
-bool WriteJudgedLine(std::FILE* out, const char16_t* text, size_t count, RelayoutCounts* counts,
+bool WriteJudgedLine(std::FILE* out, const char16_t* text, size_t count, KeyLayout layout, RelayoutCounts* counts,
                      std::vector<unsigned char>* bytes, std::string* error) {
-    const std::u16string line = RelayoutLineAuto(std::u16string_view(text, count), counts);
+    const std::u16string line = RelayoutLineAuto(std::u16string_view(text, count), counts, layout);
     return WriteUnits(out, line.data(), line.size(), bytes, error);
 }
 
 // Judges and writes each whole line at the start of *pending and keeps the
 // rest; at the end of the input, the rest is a line too.
-bool WriteJudgedLines(std::FILE* out, std::u16string* pending, bool atEnd, RelayoutCounts* counts,
+bool WriteJudgedLines(std::FILE* out, std::u16string* pending, bool atEnd, KeyLayout layout, RelayoutCounts* counts,
                       std::vector<unsigned char>* bytes, std::string* error) {
     size_t start = 0;
     for (size_t lf; (lf = pending->find(u'\n', start)) != std::u16string::npos; start = lf + 1) {
-        if (!WriteJudgedLine(out, pending->data() + start, lf - start, counts, bytes, error)) return false;
+        if (!WriteJudgedLine(out, pending->data() + start, lf - start, layout, counts, bytes, error)) return false;
         if (!WriteUnits(out, u"\n", 1, bytes, error)) return false;
     }
     pending->erase(0, start);
@@ -58,7 +58,7 @@ bool WriteJudgedLines(std::FILE* out, std::u16string* pending, bool atEnd, Relay
             --cut;
         }
     }
-    if (!WriteJudgedLine(out, pending->data(), cut, counts, bytes, error)) return false;
+    if (!WriteJudgedLine(out, pending->data(), cut, layout, counts, bytes, error)) return false;
     pending->erase(0, cut);
     return true;
 }
@@ -66,7 +66,19 @@ bool WriteJudgedLines(std::FILE* out, std::u16string* pending, bool atEnd, Relay
 
 }  // namespace
 
-bool ParseRelayoutOption(const char* arg, CliOptions* options) {
+bool ParseRelayoutOption(const char* arg, const char* next, CliOptions* options, int* index) {
+    if (std::strcmp(arg, "--layout") == 0 || std::strncmp(arg, "--layout=", 9) == 0) {
+        const char* name = arg[8] == '=' ? arg + 9 : next;
+        if (arg[8] != '=' && next != nullptr) ++*index;
+        if (name != nullptr && std::strcmp(name, "kedmanee") == 0) {
+            options->layout = kKedmanee;
+        } else if (name != nullptr && std::strcmp(name, "pattachote") == 0) {
+            options->layout = kPattachote;
+        } else {
+            options->badLayout = name != nullptr ? name : "";
+        }
+        return true;
+    }
     const struct {
         const char* name;
         RelayoutMode mode;
@@ -90,6 +102,10 @@ std::string RelayoutCommandLineFault(const CliOptions& options, bool* unavailabl
     if (options.relayout == kRelayoutUnset) return "relayout needs one of --to-thai, --to-english, --auto";
     if (options.relayout == kRelayoutTwoModes) return "relayout takes only one of --to-thai, --to-english, --auto";
     if (options.report && options.relayout != kRelayoutAuto) return "option --report applies to relayout --auto only";
+    if (options.badLayout != nullptr) {
+        return *options.badLayout ? "unknown layout '" + std::string(options.badLayout) + "': use kedmanee or pattachote"
+                                  : "option --layout needs kedmanee or pattachote";
+    }
 #ifndef TOLVANE_RELAYOUT_AUTO
     if (options.relayout == kRelayoutAuto) {
         *unavailable = true;
@@ -131,17 +147,17 @@ bool RelayoutStream(const CliOptions& options, std::FILE* in, std::FILE* out, st
         }
         switch (options.relayout) {
             case kRelayoutToThai:
-                UsKeysToThai(text, count, text);
+                UsKeysToThai(text, count, text, options.layout);
                 if (!WriteUnits(out, text, count, &written, error)) return false;
                 break;
             case kRelayoutToEnglish:
-                ThaiKeysToUs(text, count, text);
+                ThaiKeysToUs(text, count, text, options.layout);
                 if (!WriteUnits(out, text, count, &written, error)) return false;
                 break;
             default:
 #ifdef TOLVANE_RELAYOUT_AUTO
                 pending.append(text, count);
-                if (!WriteJudgedLines(out, &pending, atEnd, &counts, &written, error)) return false;
+                if (!WriteJudgedLines(out, &pending, atEnd, options.layout, &counts, &written, error)) return false;
 #endif
                 break;
         }

@@ -7,8 +7,10 @@
 
 #include "stream.h"
 
-// Takes `arg` if it is an option of relayout; false if it is not one.
-bool ParseRelayoutOption(const char* arg, CliOptions* options);
+// Takes `arg` if it is an option of relayout; false if it is not one. Takes
+// `next` too (and moves *index past it) for --layout NAME; `next` is null at
+// the end of the command line.
+bool ParseRelayoutOption(const char* arg, const char* next, CliOptions* options, int* index);
 
 // What is wrong with a relayout command line, or "" when nothing is. Sets
 // *unavailable when the build cannot do what it asks (--auto without libthai).

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "layout_keys.h"
+
 enum CliCommand {
     kCmdToUnicode,  // code page 874 bytes -> UTF-8
     kCmdToTis620,   // UTF-8 -> code page 874 bytes
@@ -32,6 +34,8 @@ struct CliOptions {
     bool strict = false;    // to-tis620, percent: a character without a byte is an error
     RelayoutMode relayout = kRelayoutUnset;  // relayout: its direction
     bool report = false;    // relayout: how many runs changed, on standard error
+    KeyLayout layout = kKedmanee;  // relayout: the Thai layout of the keys
+    const char* badLayout = nullptr;  // relayout: a --layout name it does not know ("" if none given)
     size_t blockSize = kDefaultBlockSize;
 };
 

@@ -52,6 +52,10 @@ constexpr double kMostLoss = 24.0;
 constexpr size_t kShortRun = 2;
 constexpr double kShortWeight = 1.5;
 
+// How far below the run as it stands, past kMostLoss, a reading is still
+// scored out: the units both share may still move the two scores apart.
+constexpr double kScoreSlack = 8.0;
+
 // Signs that may stand around a run typed as they are.
 constexpr std::u16string_view kEdgeSigns = u"()[]{}<>\"'.,:;!?";
 constexpr size_t kMostEdgeSigns = 3;
@@ -119,19 +123,25 @@ bool IsNeutral(std::u16string_view run, size_t i) {
            c == 0xFEFF;
 }
 
-// The log-likelihood of `text` as a line of its own under the model.
-double Score(TextModelId id, std::u16string_view text) {
+// The log-likelihood of `text` as a line of its own under the model; or,
+// once the sum falls below `floor`, the sum so far (log-probabilities are
+// never positive, so that is as much as the whole could reach).
+double Score(TextModelId id, std::u16string_view text, double floor = -1e300) {
     const CharModel& model = TextModel(id);
     ModelState state = ModelStart(model);
     double sum = 0;
-    for (char16_t c : text) sum += ModelStep(model, &state, c);
+    for (char16_t c : text) {
+        sum += ModelStep(model, &state, c);
+        if (sum < floor) return sum;
+    }
     return sum + ModelEnd(model, state);
 }
 
 // The best explanation of the run as it stands.
 double ScoreAsItStands(std::u16string_view run, bool thai) {
     if (thai) return Score(kThaiModel, run);
-    return std::max(Score(kEnglishModel, run), Score(kOtherLanguagesModel, run));
+    const double english = Score(kEnglishModel, run);
+    return std::max(english, Score(kOtherLanguagesModel, run, english));
 }
 
 // Whether run[i] is one of three or more of the same US sign in a row whose
@@ -232,25 +242,41 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     const TextModelId model = direction == kToThai ? kThaiModel : kEnglishModel;
     // The reading the model likes best is weighed against the run as it
     // stands on the units it changes: what both share says nothing of the
-    // layout.
+    // layout. Readings far below the run as it stands are not scored out.
+    const double asItStands = ScoreAsItStands(Without(run, show), direction == kToEnglish);
+    const double floor = asItStands - kMostLoss - kScoreSlack;
     double best = -1e300;
     std::u16string chosen;
+    std::u16string readings[3];
     for (size_t i = 0; i < count; ++i) {
         const Candidate& c = candidates[i];
-        std::u16string reading = Reading(run, direction, c.first, c.last, c.thaiOnly, false, layout);
-        if (reading == run) continue;
-        const double score = Score(model, Without(reading, show));
+        std::u16string& reading = readings[i];
+        reading = Reading(run, direction, c.first, c.last, c.thaiOnly, false, layout);
+        bool seen = reading == run;
+        for (size_t k = 0; k < i; ++k) seen = seen || reading == readings[k];
+        if (seen) continue;
+        const double score = Score(model, Without(reading, show), std::max(best, floor));
         if (score <= best) continue;
         best = score;
-        chosen = std::move(reading);
+        chosen = reading;
         r.first = c.first;
         r.last = c.last;
         r.thaiOnly = c.thaiOnly;
     }
     if (best == -1e300) return r;
-    std::vector<bool> skip(show);
-    for (size_t k = 0; k < length; ++k) skip[k] = skip[k] || chosen[k] == run[k];
-    best = Score(model, Without(chosen, skip)) - ScoreAsItStands(Without(run, skip), direction == kToEnglish);
+    if (best < floor) {
+        best = -kMostLoss;
+    } else {
+        std::vector<bool> skip(show);
+        bool same = true;
+        for (size_t k = 0; k < length; ++k) {
+            skip[k] = skip[k] || chosen[k] == run[k];
+            same = same && skip[k] == show[k];
+        }
+        best = same ? best - asItStands
+                    : Score(model, Without(chosen, skip)) -
+                          ScoreAsItStands(Without(run, skip), direction == kToEnglish);
+    }
     r.direction = direction;
     r.gain = std::max(best, -kMostLoss);
     if (anyShow) {
