@@ -324,10 +324,6 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs) {
     return wrong;
 }
 
-}  // namespace
-
-bool LoadRelayoutJudges(std::string*) { return true; }
-
 // Whether the line holds a letter of another script (é, ł, Ж, 日): a line of
 // another language, which stays as it is whatever its ASCII words read as.
 bool HasOtherScript(std::u16string_view line) {
@@ -338,8 +334,8 @@ bool HasOtherScript(std::u16string_view line) {
     return false;
 }
 
-std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout) {
-    if (HasOtherScript(line)) return std::u16string(line);
+// The line with the runs judged wrong put back; adds them to *counts.
+std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout) {
     std::vector<Run> runs;
     for (size_t i = 0; i < line.size();) {
         if (IsRunSeparator(line[i])) {
@@ -361,5 +357,23 @@ std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts
         out.replace(r.start, r.length, reading);
         ++(r.direction == kToThai ? counts->toThai : counts->toEnglish);
     }
+    return out;
+}
+
+}  // namespace
+
+bool LoadRelayoutJudges(std::string*) { return true; }
+
+std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout) {
+    if (HasOtherScript(line)) return std::u16string(line);
+    RelayoutCounts changed;
+    std::u16string out = PutBackLine(line, &changed, layout);
+    if (out == line) return out;
+    // A line put back must stand as it is when judged again; where it would
+    // not (the runs' context moved), the judging is unsure: the line stays.
+    RelayoutCounts again;
+    if (PutBackLine(out, &again, layout) != out) return std::u16string(line);
+    counts->toThai += changed.toThai;
+    counts->toEnglish += changed.toEnglish;
     return out;
 }
