@@ -144,6 +144,22 @@ double ScoreAsItStands(std::u16string_view run, bool thai) {
     return std::max(english, Score(kOtherLanguagesModel, run, english));
 }
 
+// Whether the whole run's reading falls so far behind the run as it stands,
+// scored side by side from the start, that no rest of it could catch up:
+// the common case of right text, judged without scoring it to its end.
+constexpr double kFarBehind = 48.0;
+bool FallsFarBehind(std::u16string_view asItStands, std::u16string_view reading, Direction direction) {
+    const CharModel& stands = TextModel(direction == kToThai ? kEnglishModel : kThaiModel);
+    const CharModel& reads = TextModel(direction == kToThai ? kThaiModel : kEnglishModel);
+    ModelState a = ModelStart(stands), b = ModelStart(reads);
+    double lead = 0;
+    for (size_t i = 0; i < asItStands.size() && i < reading.size(); ++i) {
+        lead += ModelStep(stands, &a, asItStands[i]) - ModelStep(reads, &b, reading[i]);
+        if (lead > kFarBehind) return true;
+    }
+    return false;
+}
+
 // Whether run[i] is one of three or more of the same US sign in a row whose
 // Thai character is no letter (`*****`, `-----`, `"""` for `...`): signs typed
 // for show. They weigh in neither score, and come back only where the Thai
@@ -243,6 +259,13 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     // The reading the model likes best is weighed against the run as it
     // stands on the units it changes: what both share says nothing of the
     // layout. Readings far below the run as it stands are not scored out.
+    if (FallsFarBehind(Without(run, show), Without(Reading(run, direction, 0, length, false, false, layout), show),
+                       direction)) {
+        r.direction = direction;
+        r.gain = -kMostLoss;
+        r.last = length;
+        return r;
+    }
     const double asItStands = ScoreAsItStands(Without(run, show), direction == kToEnglish);
     const double floor = asItStands - kMostLoss - kScoreSlack;
     double best = -1e300;
