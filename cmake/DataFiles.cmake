@@ -8,15 +8,12 @@
 # paths, for the install rules.
 set(TOLVANE_THAI_DICTIONARY /usr/share/libthai/thbrk.tri CACHE FILEPATH
     "libthai's word dictionary (Debian's libthai-data), for fix, detect and relayout --auto")
-set(TOLVANE_ENGLISH_WORD_LIST /usr/share/dict/american-english CACHE FILEPATH
-    "The English word list (Debian's wamerican), for relayout --auto")
 
 # Name beside the program, the file it is copied from, and the Debian package
 # that ships it (for its version and copyright file): the names are those the
-# engines ask for (thai_text.cpp, english_words.h).
+# engines ask for (thai_text.cpp).
 set(tolvane_data_sources
-  thbrk.tri ${TOLVANE_THAI_DICTIONARY} libthai-data
-  english-words.txt ${TOLVANE_ENGLISH_WORD_LIST} wamerican)
+  thbrk.tri ${TOLVANE_THAI_DICTIONARY} libthai-data)
 
 # The Debian packages whose copyright files the zip's LICENSE.txt carries: the
 # data files' and that of libdatrie, compiled into tolvane-cli.exe (libthai's

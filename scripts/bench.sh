@@ -31,3 +31,9 @@ if [ -x build/release/bench/repair_bench ] && [ $# -eq 0 ]; then
   echo
   build/release/bench/repair_bench
 fi
+# relayout --auto on real posts and English, beside the fixed direction and
+# memcpy over the same units.
+if [ -x build/release/bench/relayout_bench ] && [ $# -eq 0 ]; then
+  echo
+  build/release/bench/relayout_bench
+fi

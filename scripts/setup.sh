@@ -9,6 +9,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   googletest libgtest-dev libbenchmark-dev libicu-dev pkg-config
   libthai-dev libthai-data libdatrie-dev wamerican
+  xkb-data x11proto-dev  # the Pattachote layout and its keysyms, read by a test
   # message catalogues, real Thai, English and other text for the tests
   # (tests/corpus/); dpkg, apt and grep bring theirs in any case
   libglib2.0-data libgtk2.0-common libgdk-pixbuf2.0-common iso-codes

@@ -8,25 +8,27 @@
 #include <string>
 #include <vector>
 
-#include "relayout.h"
+#include "layout_keys.h"
+#include "relayout_auto.h"
 #include "text_reader.h"
 #include "utf8.h"
 
-#include "relayout_auto.h"
-
 const char kRelayoutSynopsis[] =
-    "(--to-thai | --to-english | --auto [--report]) [-o OUT | -i [--backup SUFFIX]] [--quiet] [FILE...]";
+    "(--to-thai | --to-english | --auto [--report]) [--layout kedmanee|pattachote]\n"
+    "                            [-o OUT | -i [--backup SUFFIX]] [--quiet] [FILE...]";
 
 const char kRelayoutHelp[] =
     "Usage: tolvane-cli relayout (--to-thai | --to-english | --auto [--report])\n"
+    "                            [--layout kedmanee|pattachote]\n"
     "                            [-o OUT | -i [--backup SUFFIX]] [--quiet] [FILE...]\n"
     "\n"
     "Reads UTF-8 typed with the other keyboard layout on and writes it back:\n"
-    "  --to-thai     reads US keys as Kedmanee ones\n"
+    "  --to-thai     reads US keys as the Thai layout's\n"
     "  --to-english  the reverse\n"
     "  --auto        puts back, line by line, only the runs between spaces that\n"
     "                were clearly typed with the wrong layout\n"
-    "  --report      with --auto: how many runs changed, on standard error\n";
+    "  --report      with --auto: how many runs changed, on standard error\n"
+    "  --layout NAME the Thai layout: kedmanee (the default) or pattachote\n";
 
 namespace {
 
@@ -47,9 +49,9 @@ bool RelayoutFixed(const RelayoutOptions& options, TextReader* reader, std::FILE
     auto use = [&](const Utf8Decoded& decoded, const unsigned char*, bool) {
         char16_t* text = units.data();
         if (options.mode == kRelayoutToThai) {
-            UsKeysToKedmanee(text, decoded.written, text);
+            UsKeysToThai(text, decoded.written, text, options.layout);
         } else {
-            KedmaneeKeysToUs(text, decoded.written, text);
+            ThaiKeysToUs(text, decoded.written, text, options.layout);
         }
         return WriteUnits(out, text, decoded.written, &written, error);
     };
@@ -66,7 +68,7 @@ bool RelayoutAuto(const RelayoutOptions& options, TextReader* reader, std::FILE*
     auto judge = [&](const Line& line) {
         units.resize(line.size + 1);
         const Utf8Decoded d = Utf8ToUtf16(line.text, line.size, true, units.data());
-        const std::u16string judged = RelayoutLineAuto(std::u16string_view(units.data(), d.written), &counts);
+        const std::u16string judged = RelayoutLineAuto(std::u16string_view(units.data(), d.written), &counts, options.layout);
         return WriteUnits(out, judged.data(), judged.size(), &written, error) &&
                WriteAll(out, line.end, line.endSize, error);
     };
@@ -130,8 +132,17 @@ int RunRelayout(const CommandInfo& command, int argc, char** argv) {
         if (taken) continue;
         if (std::strcmp(arg, "--report") == 0) {
             options.report = true;
+        } else if (std::strcmp(arg, "--layout") == 0 || std::strncmp(arg, "--layout=", 9) == 0) {
+            const char* name = arg[8] == '=' ? arg + 9 : scan.i + 1 < argc ? argv[++scan.i] : nullptr;
+            if (name == nullptr) return UsageError(command, "option --layout needs kedmanee or pattachote");
+            if (std::strcmp(name, "kedmanee") == 0) {
+                options.layout = kKedmanee;
+            } else if (std::strcmp(name, "pattachote") == 0) {
+                options.layout = kPattachote;
+            } else {
+                return UsageError(command, "unknown layout " + Quoted(name) + ": use kedmanee or pattachote");
+            }
         } else {
-            // (Options of the layout itself go here.)
             return UsageError(command, "unknown option " + Quoted(arg) + " for relayout");
         }
     }

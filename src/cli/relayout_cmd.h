@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common.h"
+#include "layout_keys.h"
 
 enum RelayoutMode {
     kRelayoutUnset,
@@ -18,6 +19,7 @@ enum RelayoutMode {
 struct RelayoutOptions {
     RelayoutMode mode = kRelayoutUnset;
     bool report = false;  // --auto: how many runs changed, on standard error
+    KeyLayout layout = kKedmanee;  // --layout: the Thai layout of the keys
     size_t blockSize = kDefaultBlockSize;
 };
 

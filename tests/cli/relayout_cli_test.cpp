@@ -76,8 +76,8 @@ TEST(RelayoutStream, EveryBlockSizeGivesTheSameResult) {
 TEST(RelayoutStream, ALineLongerThanItHoldsIsJudgedInPiecesCutAtSpaces) {
     std::string line, back;
     for (int i = 0; i < 60000; ++i) {
-        line += "l;ylfu hello ";
-        back += "สวัสดี hello ";
+        line += "l;ylfu 4kKkwmp ";
+        back += "สวัสดี ภาษาไทย ";
     }
     EXPECT_EQ(Output(kRelayoutAuto, line + "\n"), back + "\n");
     // Without a space, it is cut where it must be, and stays as it is.
@@ -144,14 +144,21 @@ TEST_F(RelayoutProcess, WrongCommandLinesExitWith2) {
     }
     EXPECT_EQ(Run("relayout --to-thai --to-thai", "l"), 0);  // the same one twice is no fault
     EXPECT_EQ(Run("--help"), 0);
-    EXPECT_NE(out_.find("relayout (--to-thai | --to-english | --auto [--report]) [FILE...]"), std::string::npos);
+    EXPECT_NE(out_.find("[--layout kedmanee|pattachote] [FILE...]"), std::string::npos);
 }
 
-TEST_F(RelayoutProcess, AutoWithoutTheWordListFailsRatherThanGuess) {
-    EXPECT_EQ(Run("relayout --auto", "l;ylfu\n", "TOLVANE_ENGLISH_WORDS=missing-words"), 1);
-    EXPECT_EQ(err_, "tolvane-cli: cannot read the English word list 'missing-words'\n");
-    EXPECT_EQ(out_, "");
-    // The fixed directions need no list.
-    EXPECT_EQ(Run("relayout --to-thai", "l;ylfu", "TOLVANE_ENGLISH_WORDS=missing-words"), 0);
+TEST_F(RelayoutProcess, LayoutChoosesTheThaiKeysOfEveryDirection) {
+    // สวัสดี on Pattachote's keys is mogmuh; on Kedmanee's, l;ylfu.
+    EXPECT_EQ(Run("relayout --to-thai --layout pattachote", "mogmuh"), 0);
     EXPECT_EQ(out_, "สวัสดี");
+    EXPECT_EQ(Run("relayout --to-english --layout=pattachote", "สวัสดี"), 0);
+    EXPECT_EQ(out_, "mogmuh");
+    EXPECT_EQ(Run("relayout --auto --layout pattachote", "mogmuh hello\n"), 0);
+    EXPECT_EQ(out_, "สวัสดี hello\n");
+    EXPECT_EQ(Run("relayout --to-thai --layout kedmanee", "l;ylfu"), 0);
+    EXPECT_EQ(out_, "สวัสดี");
+    for (const char* args : {"relayout --to-thai --layout qwerty", "relayout --to-thai --layout"}) {
+        EXPECT_EQ(Run(args, "l"), 2) << args;
+        EXPECT_NE(err_.find("kedmanee or pattachote"), std::string::npos) << args;
+    }
 }

@@ -87,25 +87,17 @@ expect("usage status" "${status}" 2)
 get_filename_component(exe_dir "${EXE}" DIRECTORY)
 set(thai_dir "${WORK}/โปรแกรม")
 file(MAKE_DIRECTORY "${thai_dir}")
-file(COPY "${EXE}" "${exe_dir}/thbrk.tri" "${exe_dir}/english-words.txt" DESTINATION "${thai_dir}")
+file(COPY "${EXE}" "${exe_dir}/thbrk.tri" DESTINATION "${thai_dir}")
 file(WRITE "${WORK}/garbled.txt" "เธชเธงเธฑเธชเธ”เธต\n")
 execute_process(COMMAND ${run} "${thai_dir}/tolvane-cli.exe" fix garbled.txt
                 WORKING_DIRECTORY "${WORK}" OUTPUT_VARIABLE fixed RESULT_VARIABLE status)
 expect("fix status" "${status}" 0)
 expect("fix output" "${fixed}" "สวัสดี\n")
-# relayout --auto puts สวัสดี back only with libthai's dictionary read.
+# relayout --auto puts สวัสดี back by the models compiled into the program.
 file(WRITE "${WORK}/typed.txt" "l;ylfu\n")
 execute_process(COMMAND ${run} "${thai_dir}/tolvane-cli.exe" relayout --auto
                 INPUT_FILE "${WORK}/typed.txt" OUTPUT_VARIABLE auto RESULT_VARIABLE status)
 expect("relayout --auto status in the Thai folder" "${status}" 0)
 expect("relayout --auto output in the Thai folder" "${auto}" "สวัสดี\n")
 
-# Without its word list beside it, relayout --auto says which file it lacks.
-file(REMOVE "${thai_dir}/english-words.txt")
-execute_process(COMMAND ${run} "${thai_dir}/tolvane-cli.exe" relayout --auto
-                INPUT_FILE "${WORK}/typed.txt" RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE error)
-expect("relayout --auto status without the list" "${status}" 1)
-if(NOT error MATCHES "cannot read the English word list '.*english-words.txt'")
-  message(FATAL_ERROR "relayout --auto without the list: got '${error}'")
-endif()
 file(REMOVE_RECURSE "${WORK}")

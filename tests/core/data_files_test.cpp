@@ -15,7 +15,7 @@ TEST(DataFiles, InstalledPathUntilAFolderIsSet) {
     SetDataFolder("C:\\Program Files\\โปรแกรม\\");
     EXPECT_EQ(DataFilePath("thbrk.tri", "/usr/share/libthai/thbrk.tri"), "C:\\Program Files\\โปรแกรม\\thbrk.tri");
     SetDataFolder("");
-    EXPECT_EQ(DataFilePath("english-words.txt", "/usr/share/dict/words"), "/usr/share/dict/words");
+    EXPECT_EQ(DataFilePath("thbrk.tri", "/usr/share/libthai/thbrk.tri"), "/usr/share/libthai/thbrk.tri");
 }
 
 // A file in a folder named in Thai is read whole, bytes as they are; a missing

@@ -1,113 +1,127 @@
-// relayout --auto's judging, line by line and run by run: what it puts back,
-// and what it must leave as it is.
+// relayout --auto's judging, line by line and run by run: what it puts back
+// from real-looking text, and what it must leave as it is. Each typed form is
+// the meant text put through the Kedmanee (or Pattachote) keys by hand.
 #include "relayout_auto.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
-
-#include "english_words.h"
 
 namespace {
 
-class RelayoutAuto : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(LoadRelayoutJudges(&error)) << error;
-    }
-    std::u16string Auto(const char16_t* line) { return RelayoutLineAuto(line, &counts_); }
-    RelayoutCounts counts_;
+struct AutoCase {
+    const char16_t* line;
+    const char16_t* expected;
 };
+
+std::u16string Auto(const char16_t* line, RelayoutCounts* counts, KeyLayout layout = kKedmanee) {
+    return RelayoutLineAuto(line, counts, layout);
+}
+
+void ExpectAll(const AutoCase* cases, size_t count, KeyLayout layout = kKedmanee) {
+    for (size_t i = 0; i < count; ++i) {
+        RelayoutCounts counts;
+        EXPECT_EQ(Auto(cases[i].line, &counts, layout), cases[i].expected) << "case " << i;
+    }
+}
 
 }  // namespace
 
-TEST_F(RelayoutAuto, PutsBackWrongRunsAndLeavesRightOnes) {
-    const struct {
-        const char16_t* line;
-        const char16_t* expected;
-    } cases[] = {
-        // Whole lines typed with the wrong layout, shifted keys among them.
+TEST(RelayoutAuto, PutsBackRealLookingThaiTypedOnUsKeys) {
+    const AutoCase cases[] = {
         {u"l;ylfu", u"สวัสดี"},
         {u"4kKkwmp", u"ภาษาไทย"},
-        {u"8;k,pk;lj;opjvp:", u"ความยาวส่วนย่อย:"},        // a colon typed as it is
-        {u"Zlj;omuj.=hX", u"(ส่วนที่ใช้)"},                 // brackets from Kedmanee's keys
+        {u"sb;Fsppp djvoovooo", u"หิวโหยยย ก่อนนอนนน"},             // repeated letters
+        {u"royd'kow,jgsocotoeg]p8jt", u"พนักงานไม่เหนแนะนำเลยค่ะ"},    // a typo (เหน), no space
+        {u"9kp]t vbvb", u"ตายละ อิอิ"},                              // slang
+        {u"wxdbooodyo,yhppppp~", u"ไปกินนนกันมั้ยยยยย~"},            // '~' that no key types
+        {u"xjtwxxbfd]jv'=viN8gmv,ouhdyo\U0001F60A\U0001F60A",
+         u"ป่ะไปปิดกล่องชอร์คเทอมนี้กัน\U0001F60A\U0001F60A"},         // emoji typed as they are
+        {u"g8pcr]o0twxdbogvH,g88ogfup;\"\"\"c9jw,j,u9y'8N",
+         u"เคยแพลนจะไปกินเอ็มเคคนเดียว...แต่ไม่มีตังค์"},               // "..." on the key of '"'
+        {u"Zlj;omuj.=hX", u"(ส่วนที่ใช้)"},                           // brackets from Kedmanee's keys
+        {u"fu,kd q", u"ดีมาก ๆ"},                                     // a one-letter run follows its neighbour
+        {u"5555 l;ylfu", u"5555 สวัสดี"},                             // 5555 stays: a number
+    };
+    ExpectAll(cases, std::size(cases));
+}
+
+TEST(RelayoutAuto, PutsBackEnglishTypedOnKedmaneeKeys) {
+    const AutoCase cases[] = {
         {u"้ำสสน ะ้ำพำ", u"hello there"},
-        {u"็ำสสน, ะ้ำพำ!", u"Hello, there!"},              // signs typed as they are
+        {u"็ำสสน, ะ้ำพำ!", u"Hello, there!"},                        // signs typed as they are
         {u"ะ้ำ ้ำสย ิีะะนื", u"the help button"},
-        // Signs among English typed under Kedmanee: a hyphen typed right stays
-        // one; a sign that Kedmanee gives on a digit's key is the digit.
-        {u"--้ำสย แีพพำืะสั-รืหะฟสสำก", u"--help currently-installed"},
-        {u"ะ้ำ อำพหรนื /ใจ", u"the version 2.0"},
-        // One right and one wrong run in a line, each way round.
+        {u"--้ำสย แีพพำืะสั-รืหะฟสสำก", u"--help currently-installed"},  // hyphens typed right
+        {u"ะ้ำ อำพหรนื /ใจ", u"the version 2.0"},                    // a digit's key gives '/'
+    };
+    ExpectAll(cases, std::size(cases));
+}
+
+TEST(RelayoutAuto, LinesSwitchedAtASpace) {
+    const AutoCase cases[] = {
+        {u"ผมลอ z,]v", u"ผมลอ ผมลอ"},                                // the last run stays wrong no more
         {u"l;ylfu hello", u"สวัสดี hello"},
-        {u"hello l;ylfu", u"hello สวัสดี"},
-        {u"ภาษาไทย ้ำสสน", u"ภาษาไทย hello"},
-        {u"ะ้ำ ภาษาไทย", u"the ภาษาไทย"},
-        // Right as they are.
+        {u"ภาษาไทย ้ำสสน ไนพสก", u"ภาษาไทย hello world"},
+        {u"ฉันชอบกิน dbo,kd lyl", u"ฉันชอบกิน กินมาก สัส"},
+        {u"please read ะ้ำ ทฟืีฟส ดรพหะ", u"please read the manual first"},
+    };
+    ExpectAll(cases, std::size(cases));
+}
+
+TEST(RelayoutAuto, LeavesRightTextAsItIs) {
+    const AutoCase cases[] = {
         {u"สวัสดี hello world", u"สวัสดี hello world"},
         {u"The quick brown fox, isn't it?", u"The quick brown fox, isn't it?"},
+        {u"This is a test", u"This is a test"},                         // 'a' is ฟ under US keys
+        {u"It was late", u"It was late"},                               // 'was' is ไฟห
+        {u"ดี ๆ นะ", u"ดี ๆ นะ"},                                        // ๆ is q under Kedmanee
         {u"ไม่สามารถเปิดแฟ้ม %s ได้", u"ไม่สามารถเปิดแฟ้ม %s ได้"},
-        // Names and identifiers among English, though they spell Thai words
-        // typed under US (ทุคาม, ขอด, สิระ and พิระ, กรหะข้นนาม).
+        // Identifiers and names among English words.
+        {u"the unary minus", u"the unary minus"},
+        {u"call sigqueue() to send it", u"call sigqueue() to send it"},
+        {u"section .vframe is read", u"section .vframe is read"},
+        {u"APLX is an interpreter", u"APLX is an interpreter"},
         {u"so m68k, et al, will rebuild", u"so m68k, et al, will rebuild"},
         {u"grep -vf w w", u"grep -vf w w"},
-        {u"Cosmetic change for consistency between lbit and rbit.",
-         u"Cosmetic change for consistency between lbit and rbit."},
-        {u"In dist-hook, replaced complex code", u"In dist-hook, replaced complex code"},
-        {u"[gvar] Optimize a loop", u"[gvar] Optimize a loop"},   // เอฟพล inside the brackets
-        {u"gd,gm : INTEGER;", u"gd,gm : INTEGER;"},               // เกมเท
-        {u"GetVersion() methods for udev and bdev", u"GetVersion() methods for udev and bdev"},
-        // Valid both ways (ski is หาร, lit is สระ): left as they stand.
-        {u"ski lit", u"ski lit"},
-        {u"หาร สระ", u"หาร สระ"},
-        // Numbers (5555 is ถถถถ, Thai laughter), URLs, e-mail, hashtags.
+        {u"Thanks to Somchai Jaidee", u"Thanks to Somchai Jaidee"},
+        // Runs of one or two letters, or with no letter, are no evidence
+        // alone: fd (ดก), mv (ทอ), 57' (ถึง), q (ๆ).
+        {u"fd mv", u"fd mv"},
+        {u"57'", u"57'"},
+        {u"q", u"q"},
+        // Numbers, URLs, e-mail, hashtags and mentions.
         {u"5555", u"5555"},
-        {u"5555 l;ylfu", u"5555 สวัสดี"},
         {u"3.14 1,000 12:30 50% (1)", u"3.14 1,000 12:30 50% (1)"},
         {u"https://l;ylfu.com www.l;ylfu.com l;ylfu@mail.com #l;ylfu @l;ylfu",
          u"https://l;ylfu.com www.l;ylfu.com l;ylfu@mail.com #l;ylfu @l;ylfu"},
-        // Short letters that are no English word are not evidence enough on
-        // their own (fd, mv); beside a clear run they go the same way.
-        {u"fd mv", u"fd mv"},
-        {u"wfh", u"wfh"},
-        {u"l;ylfu wfh", u"สวัสดี ได้"},
-        {u"57'", u"57'"},                                  // no letters: ถึง only beside Thai
-        {u"w,j57' l;ylfu", u"ไม่ถึง สวัสดี"},
         // Other scripts, and characters the other layout lacks.
         {u"Привет мир 日本語 café", u"Привет мир 日本語 café"},
         {u"~/.l;ylfu", u"~/.l;ylfu"},
         {u"๏l;ylfu", u"๏l;ylfu"},
-        {u"ก๚ ้ำสสน๛", u"ก๚ ้ำสสน๛"},
+        {u"*** verify command ***", u"*** verify command ***"},
         // Spaces, tabs and a CR before the LF stay where they are.
         {u"  l;ylfu\thello  \r", u"  สวัสดี\thello  \r"},
         {u"", u""},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(Auto(c.line), c.expected) << "case " << (&c - cases);
-    }
+    ExpectAll(cases, std::size(cases));
 }
 
-TEST_F(RelayoutAuto, CountsTheRunsItChangesByDirection) {
-    Auto(u"l;ylfu hello ้ำสสน 4kKkwmp");
-    EXPECT_EQ(counts_.toThai, 2u);
-    EXPECT_EQ(counts_.toEnglish, 1u);
-    Auto(u"hello สวัสดี");
-    EXPECT_EQ(counts_.toThai, 2u);
-    EXPECT_EQ(counts_.toEnglish, 1u);
+TEST(RelayoutAuto, PattachoteBothWays) {
+    const AutoCase cases[] = {
+        {u"mogmuh", u"สวัสดี"},
+        {u"VjTj;se", u"ภาษาไทย"},
+        {u"hello mogmuh", u"hello สวัสดี"},
+        {u"The quick brown fox, isn't it?", u"The quick brown fox, isn't it?"},
+        {u"สวัสดี hello world", u"สวัสดี hello world"},
+    };
+    ExpectAll(cases, std::size(cases), kPattachote);
 }
 
-TEST(EnglishWords, CaseFollowsTheList) {
-    std::string error;
-    ASSERT_TRUE(LoadEnglishWords(&error)) << error;
-    EXPECT_TRUE(IsEnglishWord("hello"));
-    EXPECT_TRUE(IsEnglishWord("Hello"));
-    EXPECT_TRUE(IsEnglishWord("HELLO"));
-    EXPECT_FALSE(IsEnglishWord("hELLO"));
-    EXPECT_TRUE(IsEnglishWord("Linux"));
-    EXPECT_TRUE(IsEnglishWord("LINUX"));
-    EXPECT_FALSE(IsEnglishWord("linux"));  // a name keeps its capital
-    EXPECT_FALSE(IsEnglishWord("l;ylfu"));
-    EXPECT_FALSE(IsEnglishWord(""));
+TEST(RelayoutAuto, CountsTheRunsItChangesByDirection) {
+    RelayoutCounts counts;
+    Auto(u"l;ylfu 4kKkwmp", &counts);
+    Auto(u"้ำสสน ะ้ำพำ", &counts);
+    Auto(u"hello สวัสดี", &counts);
+    EXPECT_EQ(counts.toThai, 2u);
+    EXPECT_EQ(counts.toEnglish, 2u);
 }

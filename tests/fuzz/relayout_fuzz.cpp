@@ -10,7 +10,7 @@
 #include <string>
 
 #include "hex.h"
-#include "relayout.h"
+#include "layout_keys.h"
 #include "relayout_auto.h"
 
 namespace {
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (out.size() != line.size()) Fail("the length changed", line, out);
     for (size_t i = 0; i < line.size(); ++i) {
         const char16_t u = line[i];
-        if (out[i] != u && out[i] != UsKeyToKedmanee(u) && out[i] != KedmaneeToUsKey(u)) {
+        if (out[i] != u && out[i] != UsKeyToThai(u) && out[i] != ThaiKeyToUs(u)) {
             Fail("a unit became what no key gives", line, out);
         }
     }

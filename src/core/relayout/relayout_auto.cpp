@@ -1,59 +1,79 @@
-// The judging of relayout --auto. A line is cut into runs at spaces (and tabs);
-// each run that could have been typed with the other layout is judged on its
-// core, with up to three signs typed as they are cut off each side ("(" and
-// "):" around Thai typed under US). Its verdict:
+// The judging of relayout --auto, by likelihood. A line is cut into runs at
+// spaces (and tabs). Each run that could have been typed with the other layout
+// on gets a gain: the log-likelihood of its best reading in the other layout
+// (Thai typed under US by the Thai model, English typed under the Thai layout
+// by the English model) less that of the best explanation of the run as it
+// stands (Thai, English, or another language). A reading may keep the signs
+// around the run as they were typed (`(l;ylfu)` as `(สวัสดี)`), or, to English,
+// the signs among the Thai (`--้ำสย` as `--help`).
 //
-//   keep     it reads right as it stands (English words of the list, Thai
-//            split whole into dictionary words), or nothing says otherwise;
-//   strong   its converted form reads right and the run gives evidence of
-//            its own: US keys that are no English and hold a sign or digit
-//            that is a Thai letter's key (l;ylfu), or that give long Thai
-//            words; Kedmanee keys that break Thai spelling, or that give an
-//            English word of four letters or more;
-//   letters  US keys that are no English, only letters (sinv for หรือ): put
-//            back where the line has another run put back and more of them
-//            than Latin words it leaves (English, "für", "diese", names);
-//   weak     its converted form reads right, but the run is no evidence (fd,
-//            57' for ถึง, a single letter): put back only beside a run put
-//            back the same way, and none put back the other way.
+// Then the line decides as a whole: each run is typed right or wrong, and the
+// choice of the runs that are wrong is the one that wins most, where a line
+// pays a margin to be wrong at all and another each time it switches between
+// right and wrong. So a line typed wrong as a whole, or from some space on,
+// comes back whole; a run alone must win by a wide margin; a one- or two-
+// letter run (`a`, `ๆ`, `fb`) brings no gain of its own and follows its
+// neighbours; and the runs around a doubtful run decide it.
 //
-// In a line mostly of Latin words, a run put back to Thai must give long Thai
-// words: there a lone run is more likely a name or an identifier (m68k).
-//
-// Never touched: numbers, URLs, e-mail addresses, hashtags and mentions, runs
+// Never touched: lines that hold letters of other scripts (another
+// language's), numbers, URLs, e-mail addresses, hashtags and mentions, runs
 // with characters that no key of the other layout types (other scripts, Thai
-// and Latin letters mixed), and runs too long to be words.
+// and Latin letters mixed), and runs too long to be words. Such runs are
+// neutral: they neither gain nor pay.
 #include "relayout_auto.h"
 
+#include <algorithm>
 #include <vector>
 
-#include "english_words.h"
-#include "relayout.h"
-#include "thai_text.h"
+#include "char_model.h"
+#include "layout_keys.h"
 
 namespace {
 
 enum Direction { kKeep, kToThai, kToEnglish };
-enum Strength { kNone, kWeak, kLetters, kStrong };
 
-// Runs longer than this stay as they are: no word is, and judging them would
-// take time that grows with their square.
+// Runs longer than this stay as they are: no word is.
 constexpr size_t kLongestRun = 1000;
 
-struct RunVerdict {
-    size_t start, length;
+// What a line pays, in nats, for a stretch of runs typed wrong: kWrongLine
+// for each stretch, kEnter more where it starts after a right run, and
+// kSwitch where it ends before one. So a line wrong as a whole pays least,
+// one wrong from some space on or up to it a little more, and a run alone
+// amid right runs most.
+constexpr double kWrongLine = 6.0;
+constexpr double kEnter = 4.0;
+constexpr double kSwitch = 6.0;
+// No run counts against its neighbours by more than this: a run that reads
+// right stops a stretch of wrong runs, whatever it weighs.
+constexpr double kMostLoss = 24.0;
+// Runs of at most this many characters (without the signs around them), and
+// runs of US keys without a letter, weigh at most this either way: they are
+// no evidence of their own, and follow their neighbours.
+constexpr size_t kShortRun = 2;
+constexpr double kShortWeight = 1.5;
+
+// How far below the run as it stands, past kMostLoss, a reading is still
+// scored out: the units both share may still move the two scores apart.
+constexpr double kScoreSlack = 8.0;
+
+// Signs that may stand around a run typed as they are.
+constexpr std::u16string_view kEdgeSigns = u"()[]{}<>\"'.,:;!?";
+constexpr size_t kMostEdgeSigns = 3;
+
+struct Run {
+    size_t start = 0, length = 0;
     Direction direction = kKeep;
-    Strength strength = kNone;
-    bool thaiOnly = false;  // to English: only the Thai characters, the signs typed right
-    bool foreign = false;   // Latin letters that are neither English nor put back
-    bool english = false;   // English words of the list, kept
-    bool clear = false;     // to Thai: long dictionary words (kClearThai)
+    double gain = 0;       // the best reading's log-likelihood less the run's as it stands
+    size_t first = 0;      // the reading converts [first, last) of the run
+    size_t last = 0;
+    bool thaiOnly = false; // to English: only the Thai characters of it
+    bool showSigns = false; // to Thai: signs typed for show too
 };
 
 bool IsRunSeparator(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r'; }
-bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsThai(char16_t c) { return c >= 0x0E01 && c <= 0x0E5B; }
+bool IsAsciiLetter(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
+bool IsThaiUnit(char16_t c) { return c >= 0x0E01 && c <= 0x0E5B; }
 
 bool StartsWithNoCase(std::u16string_view run, std::u16string_view prefix) {
     if (run.size() < prefix.size()) return false;
@@ -66,11 +86,20 @@ bool StartsWithNoCase(std::u16string_view run, std::u16string_view prefix) {
 }
 
 // Numbers (5555, 3.14, 1,000, 12:30, 50%, (1)), URLs, e-mail addresses,
-// hashtags and mentions: text that means what it says in either layout.
+// hashtags, mentions, printf conversions and escapes: text that means what it
+// says in either layout.
 bool IsProtectedRun(std::u16string_view run) {
     if (run.find(u"://") != std::u16string_view::npos || StartsWithNoCase(run, u"www.")) return true;
     if (run.find(u'@') != std::u16string_view::npos) return true;
     if (run.size() > 1 && run[0] == u'#') return true;
+    // A printf conversion (%s, %d, %1$s, %.250s) or an escape (\n).
+    for (size_t i = 0; i + 1 < run.size(); ++i) {
+        if (run[i] == u'\\' && IsAsciiLetter(run[i + 1])) return true;
+        if (run[i] != u'%') continue;
+        size_t k = i + 1;
+        while (k < run.size() && (IsAsciiDigit(run[k]) || run[k] == u'.' || run[k] == u'$' || run[k] == u'-')) ++k;
+        if (k < run.size() && std::u16string_view(u"sdiuxXcfgplz").find(run[k]) != std::u16string_view::npos) return true;
+    }
     bool digit = false;
     for (char16_t c : run) {
         if (IsAsciiDigit(c)) {
@@ -82,287 +111,255 @@ bool IsProtectedRun(std::u16string_view run) {
     return digit;
 }
 
-enum EnglishVerdict { kNoLetters, kNotEnglish, kAcronym, kEnglish };
+// Characters that neither layout's keys give and that are no letters: emoji,
+// symbols, general punctuation (… “ ”), zero-width and direction marks, and
+// '~' past a run's start. A run may hold them and still be typed wrong; they
+// stay as they are.
+bool IsNeutral(std::u16string_view run, size_t i) {
+    const char16_t c = run[i];
+    if (c == u'~') return i > 0;
+    return (c >= 0x00A0 && c <= 0x00BF) || c == 0x00D7 || c == 0x00F7 || (c >= 0x2000 && c <= 0x2BFF) ||
+           (c >= 0x3000 && c <= 0x303F) || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFE00 && c <= 0xFE0F) ||
+           c == 0xFEFF;
+}
 
-// Two words of the list run together (Filename, subprocess), each of three
-// letters or more.
-bool IsEnglishCompound(const std::string& word) {
-    if (word.size() > 40) return false;
-    for (size_t i = 3; i + 3 <= word.size(); ++i) {
-        if (IsEnglishWord(word.substr(0, i)) && IsEnglishWord(word.substr(i))) return true;
+// The log-likelihood of `text` as a line of its own under the model; or,
+// once the sum falls below `floor`, the sum so far (log-probabilities are
+// never positive, so that is as much as the whole could reach).
+double Score(TextModelId id, std::u16string_view text, double floor = -1e300) {
+    const CharModel& model = TextModel(id);
+    ModelState state = ModelStart(model);
+    double sum = 0;
+    for (char16_t c : text) {
+        sum += ModelStep(model, &state, c);
+        if (sum < floor) return sum;
+    }
+    return sum + ModelEnd(model, state);
+}
+
+// The best explanation of the run as it stands.
+double ScoreAsItStands(std::u16string_view run, bool thai) {
+    if (thai) return Score(kThaiModel, run);
+    const double english = Score(kEnglishModel, run);
+    return std::max(english, Score(kOtherLanguagesModel, run, english));
+}
+
+// Whether the whole run's reading falls so far behind the run as it stands,
+// scored side by side from the start, that no rest of it could catch up:
+// the common case of right text, judged without scoring it to its end.
+constexpr double kFarBehind = 48.0;
+bool FallsFarBehind(std::u16string_view asItStands, std::u16string_view reading, Direction direction) {
+    const CharModel& stands = TextModel(direction == kToThai ? kEnglishModel : kThaiModel);
+    const CharModel& reads = TextModel(direction == kToThai ? kThaiModel : kEnglishModel);
+    ModelState a = ModelStart(stands), b = ModelStart(reads);
+    double lead = 0;
+    for (size_t i = 0; i < asItStands.size() && i < reading.size(); ++i) {
+        lead += ModelStep(stands, &a, asItStands[i]) - ModelStep(reads, &b, reading[i]);
+        if (lead > kFarBehind) return true;
     }
     return false;
 }
 
-// Two to six capitals (PNG, GDK): an abbreviation. Thai typed under US seldom
-// gives one, since the shifted keys hold the rarer Thai letters.
-bool IsAcronym(const std::string& word) {
-    if (word.size() < 2 || word.size() > 6) return false;
-    for (char c : word) {
-        if (c < 'A' || c > 'Z') return false;
-    }
-    return true;
+// Whether run[i] is one of three or more of the same US sign in a row whose
+// Thai character is no letter (`*****`, `-----`, `"""` for `...`): signs typed
+// for show. They weigh in neither score, and come back only where the Thai
+// model likes them better so.
+bool IsShowSign(std::u16string_view run, size_t i, KeyLayout layout) {
+    const char16_t c = run[i];
+    const char16_t thai = UsKeyToThai(c, layout);
+    if (c >= 0x80 || IsAsciiLetter(c) || (thai >= 0x0E01 && thai <= 0x0E4F)) return false;
+    size_t first = i, last = i + 1;
+    while (first > 0 && run[first - 1] == c) --first;
+    while (last < run.size() && run[last] == c) ++last;
+    return last - first >= 3;
 }
 
-// Whether a run of ASCII is English: its core, without the signs and digits
-// around it, is a word of the list or two run together, or such words and
-// numbers joined by '-' or '/'. A core with other signs inside (l;ylfu,
-// me.sh) is not. An abbreviation among them makes it kAcronym.
-EnglishVerdict JudgeEnglish(std::u16string_view run, size_t* letters) {
-    size_t first = 0, last = run.size();
-    while (first < last && !IsAsciiLetter(run[first])) ++first;
-    while (last > first && !IsAsciiLetter(run[last - 1])) --last;
-    *letters = 0;
-    for (char16_t c : run) *letters += IsAsciiLetter(c);
-    if (first == last) return kNoLetters;
-    std::string core;
-    for (size_t i = first; i < last; ++i) core += static_cast<char>(run[i]);
-    if (IsEnglishWord(core)) return kEnglish;
-    EnglishVerdict verdict = kEnglish;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = core.find_first_of("-/", start);
-        const std::string part = core.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        bool number = !part.empty();
-        for (char c : part) number = number && c >= '0' && c <= '9';
-        if (IsAcronym(part)) {
-            verdict = kAcronym;
-        } else if (!number && !IsEnglishWord(part) && !IsEnglishCompound(part)) {
-            return kNotEnglish;
+// The run's units from `first` to `last` put in the other layout, the rest as
+// they are; to English with `thaiOnly`, only its Thai characters; to Thai,
+// signs typed for show only with `showSigns`.
+std::u16string Reading(std::u16string_view run, Direction direction, size_t first, size_t last, bool thaiOnly,
+                       bool showSigns, KeyLayout layout) {
+    std::u16string out(run);
+    for (size_t i = first; i < last; ++i) {
+        if (IsNeutral(run, i)) continue;
+        if (direction == kToThai) {
+            if (showSigns || !IsShowSign(run, i, layout)) out[i] = UsKeyToThai(out[i], layout);
+        } else if (!thaiOnly || IsThaiUnit(out[i])) {
+            out[i] = ThaiKeyToUs(out[i], layout);
         }
-        if (end == std::string::npos) return verdict;
-        start = end + 1;
     }
+    return out;
 }
 
-// Signs that may stand around a run's core, typed as they are: the run is
-// judged on the core within them too, "(lj;omuj.=h):" as "lj;omuj.=h".
-constexpr std::u16string_view kEdgeSigns = u"()[]{}<>\"'.,:;!?";
-constexpr size_t kMostEdgeSigns = 3;
-
-// The least characters per dictionary word, on average, of text that reads as
-// Thai. Letters that only happen to spell Thai fall apart into short words.
-constexpr double kLeastThaiWordLength = 2.5;
-// The least average word length of Thai that is evidence on its own.
-constexpr double kClearThaiWordLength = 4.0;
-constexpr size_t kShortestClearThai = 6;
-
-// The least letters of an English word that is evidence on its own, whatever
-// the spelling of the Thai it was typed as; and the least letters of a run of
-// US keys with no sign among them that is evidence on its own. Shorter words
-// (fd, mv, ok) match short Thai words too often.
-constexpr size_t kLeastLettersOfWord = 4;
-
-// A line with this many Latin words kept (English or not), and this many times
-// as many as runs that read as Thai typed under US, is a line of English.
-constexpr size_t kEnglishLine = 3;
-
-size_t CountThai(std::u16string_view text) {
-    size_t thai = 0;
-    for (char16_t c : text) thai += IsThai(c);
-    return thai;
+// `text` without the units that `skip` marks.
+std::u16string Without(std::u16string_view text, const std::vector<bool>& skip) {
+    std::u16string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!skip[i]) out += text[i];
+    }
+    return out;
 }
 
-// How well text reads as Thai.
-enum ThaiReading {
-    kNotThai,
-    kThai,          // split whole into dictionary words of a plausible length
-    kClearThai,     // the same, in long words: evidence on its own
-};
-
-// How well text reads as Thai: Thai characters, with only opening signs
-// before them and closing signs after, spelled by the input sequence rules,
-// and made of dictionary words.
-ThaiReading ReadThai(std::u16string_view text) {
-    size_t first = 0, last = text.size();
-    while (first < last && (text[first] == u'(' || text[first] == u'"')) ++first;
-    while (last > first && std::u16string_view(u")\",.?").find(text[last - 1]) != std::u16string_view::npos) {
-        --last;
-    }
-    const std::u16string_view core = text.substr(first, last - first);
-    if (core.empty() || CountThai(core) != core.size()) return kNotThai;
-    const std::u32string thai(core.begin(), core.end());
-    if (!IsThaiSpellingStrict(thai)) return kNotThai;
-    const double length = static_cast<double>(thai.size());
-    const size_t words = CountThaiWordsOfFullSplit(thai);
-    if (words > 0 && length >= kClearThaiWordLength * static_cast<double>(words) && thai.size() >= kShortestClearThai) {
-        return kClearThai;
-    }
-    if (words > 0 && length >= kLeastThaiWordLength * static_cast<double>(words)) return kThai;
-    return kNotThai;
-}
-
-// Whether a run of US keys shows a sign or digit that Kedmanee types as a Thai
-// letter (-v' for ของ, 8;k for ควา): English words seldom hold one, Thai
-// typed under US mostly does. Not counted: what Latin text has too, a comma,
-// full stop, semicolon, colon or apostrophe at the end (cp, for แยม), an
-// apostrophe, hyphen or comma between letters (s'est, dist-hook, gd,gm), and
-// the hyphens that start an option (-vf, for ขอด).
-bool HasThaiLetterSign(std::u16string_view run) {
+// The run's direction, if it could have been typed with the other layout: all
+// of it US keys, or all of it the Thai layout's keys with some Thai, neutral
+// characters aside.
+Direction DirectionOf(std::u16string_view run, KeyLayout layout) {
+    bool us = true, thaiKeys = true, thai = false;
     for (size_t i = 0; i < run.size(); ++i) {
         const char16_t c = run[i];
-        if (IsAsciiLetter(c) || !IsThai(UsKeyToKedmanee(c))) continue;
-        if (i + 1 == run.size() && std::u16string_view(u",.;:'").find(c) != std::u16string_view::npos) continue;
-        if (c == u'-' && (i == 0 || (i == 1 && run[0] == u'-'))) continue;  // an option: -vf, --foo
-        if ((c == u'\'' || c == u'-' || c == u',') && i > 0 && i + 1 < run.size() && IsAsciiLetter(run[i - 1]) &&
-            IsAsciiLetter(run[i + 1])) {
-            continue;
+        if (IsNeutral(run, i)) continue;
+        us = us && IsUsKeyChar(c, layout);
+        // ASCII signs that no key of the layout gives ('!', ':') were typed
+        // as they are.
+        thaiKeys = thaiKeys && (IsThaiKeyChar(c, layout) || (c < 0x80 && !IsAsciiLetter(c)));
+        thai = thai || IsThaiUnit(c);
+    }
+    if (us) return kToThai;
+    if (thaiKeys && thai) return kToEnglish;
+    return kKeep;
+}
+
+Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout layout) {
+    Run r;
+    r.start = start;
+    r.length = length;
+    const std::u16string_view run = line.substr(start, length);
+    if (length > kLongestRun || IsProtectedRun(run)) return r;
+    const Direction direction = DirectionOf(run, layout);
+    if (direction == kKeep) return r;
+    // What weighs in neither score: neutral characters, and signs typed for
+    // show, which stay as they are in every reading (though the chosen one
+    // may turn the latter after all).
+    std::vector<bool> show(length);
+    bool anyShow = false;
+    for (size_t i = 0; i < length; ++i) {
+        const bool sign = direction == kToThai && IsShowSign(run, i, layout);
+        show[i] = sign || IsNeutral(run, i);
+        anyShow = anyShow || sign;
+    }
+    // The readings: the whole run, and the run within the signs around it
+    // kept as typed; to English, also with only its Thai put back.
+    size_t leading = 0, trailing = 0;
+    while (leading < kMostEdgeSigns && leading < length && kEdgeSigns.find(run[leading]) != std::u16string_view::npos) {
+        ++leading;
+    }
+    while (trailing < kMostEdgeSigns && trailing + leading < length &&
+           kEdgeSigns.find(run[length - 1 - trailing]) != std::u16string_view::npos) {
+        ++trailing;
+    }
+    struct Candidate {
+        size_t first, last;
+        bool thaiOnly;
+    };
+    Candidate candidates[3] = {{0, length, false}};
+    size_t count = 1;
+    if (leading + trailing > 0 && leading + trailing < length) candidates[count++] = {leading, length - trailing, false};
+    if (direction == kToEnglish) candidates[count++] = {0, length, true};
+    const TextModelId model = direction == kToThai ? kThaiModel : kEnglishModel;
+    // The reading the model likes best is weighed against the run as it
+    // stands on the units it changes: what both share says nothing of the
+    // layout. Readings far below the run as it stands are not scored out.
+    if (FallsFarBehind(Without(run, show), Without(Reading(run, direction, 0, length, false, false, layout), show),
+                       direction)) {
+        r.direction = direction;
+        r.gain = -kMostLoss;
+        r.last = length;
+        return r;
+    }
+    const double asItStands = ScoreAsItStands(Without(run, show), direction == kToEnglish);
+    const double floor = asItStands - kMostLoss - kScoreSlack;
+    double best = -1e300;
+    std::u16string chosen;
+    std::u16string readings[3];
+    for (size_t i = 0; i < count; ++i) {
+        const Candidate& c = candidates[i];
+        std::u16string& reading = readings[i];
+        reading = Reading(run, direction, c.first, c.last, c.thaiOnly, false, layout);
+        bool seen = reading == run;
+        for (size_t k = 0; k < i; ++k) seen = seen || reading == readings[k];
+        if (seen) continue;
+        const double score = Score(model, Without(reading, show), std::max(best, floor));
+        if (score <= best) continue;
+        best = score;
+        chosen = reading;
+        r.first = c.first;
+        r.last = c.last;
+        r.thaiOnly = c.thaiOnly;
+    }
+    if (best == -1e300) return r;
+    if (best < floor) {
+        best = -kMostLoss;
+    } else {
+        std::vector<bool> skip(show);
+        bool same = true;
+        for (size_t k = 0; k < length; ++k) {
+            skip[k] = skip[k] || chosen[k] == run[k];
+            same = same && skip[k] == show[k];
         }
-        return true;
+        best = same ? best - asItStands
+                    : Score(model, Without(chosen, skip)) -
+                          ScoreAsItStands(Without(run, skip), direction == kToEnglish);
+    }
+    r.direction = direction;
+    r.gain = std::max(best, -kMostLoss);
+    if (anyShow) {
+        r.showSigns = Score(model, Reading(run, direction, r.first, r.last, false, true, layout)) >
+                      Score(model, Reading(run, direction, r.first, r.last, false, false, layout));
+    }
+    // A run of one or two characters is no evidence of its own, nor are US
+    // keys without a letter (`57'` for ถึง, `*****`, `====`).
+    bool letter = direction == kToEnglish;
+    for (char16_t c : run) letter = letter || IsAsciiLetter(c);
+    if (r.last - r.first <= kShortRun || !letter) r.gain = std::clamp(r.gain, -kShortWeight, kShortWeight);
+    return r;
+}
+
+// Which runs were typed wrong: the choice of right and wrong over the runs
+// that wins most, less what its stretches of wrong runs pay (a Viterbi
+// search over two states). Neutral runs (kKeep) gain nothing either way.
+std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs) {
+    const size_t n = runs.size();
+    // best[i][s]: the most a choice for runs [0, i] can win with run i in
+    // state s (0 right, 1 wrong); from[i][s] the state of run i - 1.
+    std::vector<double> best(2 * n);
+    std::vector<unsigned char> from(2 * n);
+    for (size_t i = 0; i < n; ++i) {
+        const double gain[2] = {0.0, runs[i].direction == kKeep ? 0.0 : runs[i].gain};
+        for (int s = 0; s < 2; ++s) {
+            if (i == 0) {
+                best[s] = gain[s] - (s ? kWrongLine : 0.0);
+                from[s] = 0;
+                continue;
+            }
+            const double stay = best[2 * (i - 1) + s];
+            const double change = best[2 * (i - 1) + (1 - s)] - (s ? kWrongLine + kEnter : kSwitch);  // 1-s -> s
+            from[2 * i + s] = static_cast<unsigned char>(stay >= change ? s : 1 - s);
+            best[2 * i + s] = std::max(stay, change) + gain[s];
+        }
+    }
+    std::vector<bool> wrong(n);
+    if (n == 0) return wrong;
+    int s = best[2 * (n - 1) + 1] > best[2 * (n - 1)] ? 1 : 0;
+    for (size_t i = n; i-- > 0;) {
+        wrong[i] = s == 1;
+        s = from[2 * i + s];
+    }
+    return wrong;
+}
+
+// Whether the line holds a letter of another script (é, ł, Ж, 日): a line of
+// another language, which stays as it is whatever its ASCII words read as.
+bool HasOtherScript(std::u16string_view line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i];
+        if (c >= 0xC0 && c != 0xD7 && c != 0xF7 && !IsThaiUnit(c) && !IsNeutral(line, i)) return true;
     }
     return false;
 }
 
-enum CoreVerdict { kCorrect, kUnsure, kWrong };
-
-// The verdict on one core of a run: kCorrect ends the search (the run stands
-// as it is), kWrong fills *v, kUnsure tries a shorter core.
-CoreVerdict JudgeCore(std::u16string_view core, RunVerdict* v) {
-    bool usKeys = true, kedmaneeKeys = true;
-    for (char16_t c : core) {
-        usKeys = usKeys && IsUsKeyChar(c);
-        kedmaneeKeys = kedmaneeKeys && IsKedmaneeKeyChar(c);
-    }
-    const size_t thai = CountThai(core);
-    std::u16string converted(core);
-    size_t letters = 0;
-    if (usKeys) {
-        // US keys: correct English, or Thai typed with the US layout on.
-        const EnglishVerdict english = JudgeEnglish(core, &letters);
-        if (english == kEnglish || english == kAcronym) return kCorrect;
-        UsKeysToKedmanee(core.data(), core.size(), converted.data());
-        const ThaiReading reading = ReadThai(converted);
-        if (reading == kNotThai) return kUnsure;
-        const bool sign = english == kNotEnglish && core.size() >= 3 && HasThaiLetterSign(core);
-        v->direction = kToThai;
-        v->clear = reading == kClearThai;
-        if (sign || (english == kNotEnglish && reading == kClearThai)) {
-            v->strength = kStrong;
-        } else if (english == kNotEnglish && letters >= kLeastLettersOfWord) {
-            v->strength = kLetters;
-        } else {
-            v->strength = kWeak;
-        }
-        return kWrong;
-    }
-    if (kedmaneeKeys && thai > 0) {
-        // Kedmanee keys: correct Thai, or English typed with Kedmanee on. The
-        // signs among the Thai (--help, currently-installed) were more likely
-        // typed right than meant as the capitals and digits under them, so
-        // the run is read with only its Thai put back first.
-        if (ReadThai(core) != kNotThai) return kCorrect;
-        std::u16string thaiOnly(core);
-        for (char16_t& c : thaiOnly) c = IsThai(c) ? KedmaneeToUsKey(c) : c;
-        KedmaneeKeysToUs(core.data(), core.size(), converted.data());
-        size_t lettersAll = 0;
-        const EnglishVerdict englishAll = JudgeEnglish(converted, &lettersAll);
-        EnglishVerdict english = JudgeEnglish(thaiOnly, &letters);
-        // Read with its signs typed right where only that gives English words,
-        // or where the signs are hyphens (--help rather than 33help); a digit
-        // key's sign (%./50s for %.250s) is otherwise taken as the digit.
-        bool hyphens = true;
-        for (size_t i = 0; i < core.size(); ++i) {
-            hyphens = hyphens && (thaiOnly[i] == converted[i] || thaiOnly[i] == u'-');
-        }
-        const bool readsAll = englishAll == kEnglish || englishAll == kAcronym;
-        v->thaiOnly = thaiOnly != converted && (english == kEnglish || english == kAcronym) &&
-                      (!readsAll || (hyphens && letters >= lettersAll));
-        if (!v->thaiOnly) {
-            english = englishAll;
-            letters = lettersAll;
-        }
-        if (english == kNotEnglish) return kUnsure;
-        const bool spelled = IsThaiSpellingStrict(std::u32string(core.begin(), core.end()));
-        v->direction = kToEnglish;
-        const bool evident = english == kEnglish && ((letters >= 2 && !spelled) ||
-                                                     letters >= kLeastLettersOfWord);
-        v->strength = evident ? kStrong : kWeak;
-        return kWrong;
-    }
-    // Keys of neither layout all through ('%s', ไฟล์:): only a shorter core can
-    // be judged.
-    return kUnsure;
-}
-
-RunVerdict JudgeRunCores(std::u16string_view line, size_t start, size_t length) {
-    RunVerdict v{start, length};
-    const std::u16string_view run = line.substr(start, length);
-    if (length > kLongestRun || IsProtectedRun(run)) return v;
-    // Edge signs that may be cut off each side.
-    size_t leading = 0, trailing = 0;
-    while (leading < kMostEdgeSigns && leading < run.size() &&
-           kEdgeSigns.find(run[leading]) != std::u16string_view::npos) {
-        ++leading;
-    }
-    while (trailing < kMostEdgeSigns && trailing < run.size() &&
-           kEdgeSigns.find(run[run.size() - 1 - trailing]) != std::u16string_view::npos) {
-        ++trailing;
-    }
-    // The longest core first for Thai: a sign that is a Thai letter's key
-    // belongs to the core unless the core without it is what reads right. The
-    // shortest for English: a sign around English typed under Kedmanee was
-    // more likely typed as it is ("box." rather than "box\"").
-    // A run in square brackets ("[gvar]") is judged inside them only, though
-    // their keys are Thai letters.
-    size_t open = 0, close = 0;  // the edge signs up to and with the brackets
-    for (size_t i = 0; i < leading; ++i) open = run[i] == u'[' ? i + 1 : open;
-    for (size_t i = 0; i < trailing; ++i) close = run[run.size() - 1 - i] == u']' ? i + 1 : close;
-    const bool bracketed = open > 0 && close > 0;
-    RunVerdict toEnglish = v;
-    for (size_t cut = 0; cut <= leading + trailing; ++cut) {
-        for (size_t p = cut < trailing ? 0 : cut - trailing; p <= cut && p <= leading; ++p) {
-            const size_t s = cut - p;
-            if (p + s >= run.size() || (bracketed && (p < open || s < close))) continue;
-            RunVerdict core{start + p, length - p - s};
-            const CoreVerdict verdict = JudgeCore(run.substr(p, length - p - s), &core);
-            if (verdict == kCorrect) return v;
-            if (verdict == kWrong && core.direction == kToThai) return core;
-            if (verdict == kWrong) toEnglish = core;
-        }
-    }
-    return toEnglish;
-}
-
-// Whether a run that stays as it is holds Latin letters that are no English:
-// a word of another language, or a name, rather than Thai typed under US.
-bool IsForeignRun(std::u16string_view run) {
-    bool ascii = true, latin = false;
-    for (char16_t c : run) {
-        ascii = ascii && c < 0x80;
-        latin = latin || IsAsciiLetter(c) || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
-    }
-    if (!latin) return false;
-    size_t letters = 0;
-    return !ascii || JudgeEnglish(run, &letters) == kNotEnglish;
-}
-
-RunVerdict JudgeRun(std::u16string_view line, size_t start, size_t length) {
-    RunVerdict v = JudgeRunCores(line, start, length);
-    if (v.direction == kKeep) {
-        const std::u16string_view run = line.substr(start, length);
-        size_t letters = 0;
-        v.foreign = IsForeignRun(run);
-        v.english = !v.foreign && JudgeEnglish(run, &letters) == kEnglish && letters >= 2;
-    }
-    return v;
-}
-
-}  // namespace
-
-bool LoadRelayoutJudges(std::string* error) {
-    if (!HasThaiDictionary()) {
-        *error = "cannot open libthai's word dictionary";
-        return false;
-    }
-    return LoadEnglishWords(error);
-}
-
-std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts) {
-    std::vector<RunVerdict> runs;
-    size_t strong[3] = {};  // by direction: runs that are evidence on their own
-    size_t wrong[3] = {};   // by direction: runs judged wrong at all
-    size_t foreign = 0;
-    size_t english = 0;
+// The line with the runs judged wrong put back; adds them to *counts.
+std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout) {
+    std::vector<Run> runs;
     for (size_t i = 0; i < line.size();) {
         if (IsRunSeparator(line[i])) {
             ++i;
@@ -370,49 +367,36 @@ std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts
         }
         size_t end = i;
         while (end < line.size() && !IsRunSeparator(line[end])) ++end;
-        const RunVerdict v = JudgeRun(line, i, end - i);
-        strong[v.direction] += v.strength == kStrong;
-        wrong[v.direction] += v.strength != kNone;
-        foreign += v.foreign;
-        english += v.english;
-        runs.push_back(v);
+        runs.push_back(JudgeRun(line, i, end - i, layout));
         i = end;
     }
-    // In a line of English or other Latin words, a lone run is more likely a
-    // name or an identifier (m68k, lbit) than Thai typed under US: only long
-    // Thai words count there.
-    const size_t latin = english + foreign;
-    const bool englishLine = latin >= kEnglishLine && latin >= kEnglishLine * wrong[kToThai];
-    // Letters alone are evidence beside another run put back to Thai, where
-    // more runs read as Thai typed under US than as Latin words.
-    const bool lettersCount = wrong[kToThai] > latin && (wrong[kToThai] >= 2 || strong[kToThai] > 0);
-    bool put[3] = {};
-    for (const RunVerdict& v : runs) {
-        put[v.direction] = put[v.direction] || v.strength == kStrong || (v.strength == kLetters && lettersCount);
-    }
     std::u16string out(line);
-    for (const RunVerdict& v : runs) {
-        if (v.direction == kKeep) continue;
-        if (v.direction == kToThai && englishLine && !v.clear) continue;
-        const Direction other = v.direction == kToThai ? kToEnglish : kToThai;
-        bool change = false;
-        switch (v.strength) {
-            case kStrong: change = true; break;
-            case kLetters: change = lettersCount; break;
-            case kWeak: change = put[v.direction] && strong[other] == 0; break;
-            case kNone: break;
-        }
-        if (!change) continue;
-        char16_t* at = out.data() + v.start;
-        if (v.direction == kToThai) {
-            UsKeysToKedmanee(at, v.length, at);
-            ++counts->toThai;
-        } else {
-            for (size_t k = 0; k < v.length; ++k) {
-                if (!v.thaiOnly || IsThai(at[k])) at[k] = KedmaneeToUsKey(at[k]);
-            }
-            ++counts->toEnglish;
-        }
+    const std::vector<bool> wrong = ChooseWrongRuns(runs);
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const Run& r = runs[k];
+        if (!wrong[k] || r.direction == kKeep) continue;
+        const std::u16string reading =
+            Reading(line.substr(r.start, r.length), r.direction, r.first, r.last, r.thaiOnly, r.showSigns, layout);
+        out.replace(r.start, r.length, reading);
+        ++(r.direction == kToThai ? counts->toThai : counts->toEnglish);
     }
+    return out;
+}
+
+}  // namespace
+
+bool LoadRelayoutJudges(std::string*) { return true; }
+
+std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout) {
+    if (HasOtherScript(line)) return std::u16string(line);
+    RelayoutCounts changed;
+    std::u16string out = PutBackLine(line, &changed, layout);
+    if (out == line) return out;
+    // A line put back must stand as it is when judged again; where it would
+    // not (the runs' context moved), the judging is unsure: the line stays.
+    RelayoutCounts again;
+    if (PutBackLine(out, &again, layout) != out) return std::u16string(line);
+    counts->toThai += changed.toThai;
+    counts->toEnglish += changed.toEnglish;
     return out;
 }

@@ -1,0 +1,269 @@
+// relayout --auto measured on text it was not built from: real Thai posts held
+// back from the models' training (lines of thai-social.txt whose 0-based
+// number % 5 == 4), English msgids of the message catalogues, and every other
+// language's catalogues. Each measure prints its figure and holds a floor a
+// little under it, so that a change that loses lines shows. Set
+// TOLVANE_RELAYOUT_MISSES to a file name to get the lines it got wrong.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "layout_keys.h"
+#include "mo_catalog.h"
+#include "relayout_auto.h"
+#include "utf_text.h"
+
+namespace {
+
+bool IsThai(char16_t c) { return c >= 0x0E01 && c <= 0x0E5B; }
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// The held-back posts, as UTF-16, without empty lines or lines that are not UTF-8.
+std::vector<std::u16string> HeldBackPosts() {
+    std::vector<std::u16string> posts;
+    std::ifstream in(TOLVANE_THAI_POSTS);
+    size_t number = 0;
+    for (std::string line; std::getline(in, line); ++number) {
+        if (number % 5 != 4) continue;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::u16string text = Utf16Of(line);
+        if (!text.empty()) posts.push_back(text);
+    }
+    return posts;
+}
+
+// The distinct English msgids of every catalogue on the machine: the text the
+// English model was not trained on. Lines with letters, all ASCII.
+std::vector<std::u16string> EnglishMsgids() {
+    std::set<std::string> seen;
+    std::error_code ec;
+    for (const auto& dir : std::filesystem::directory_iterator("/usr/share/locale", ec)) {
+        for (const CatalogMessage& m : ReadLanguageCatalogs(dir.path().filename().string())) {
+            for (std::string& line : SplitLines(m.original)) seen.insert(std::move(line));
+        }
+        if (seen.size() > 400000) break;
+    }
+    std::vector<std::u16string> lines;
+    for (const std::string& line : seen) {
+        bool ascii = true, letter = false;
+        for (unsigned char c : line) {
+            ascii = ascii && c >= 0x20 && c < 0x7F;
+            letter = letter || IsAsciiLetter(c);
+        }
+        if (ascii && letter) lines.push_back(Utf16Of(line));
+    }
+    return lines;
+}
+
+// Sentences: at least three words, of letters and common punctuation only.
+bool IsSentence(const std::u16string& line) {
+    size_t spaces = 0;
+    for (char16_t c : line) {
+        if (c == u' ') {
+            ++spaces;
+        } else if (!IsAsciiLetter(c) && std::u16string_view(u",.;:!?'\"()-").find(c) == std::u16string_view::npos) {
+            return false;
+        }
+    }
+    return spaces >= 2;
+}
+
+std::u16string ToUs(const std::u16string& text, KeyLayout layout) {
+    std::u16string out(text.size(), u'\0');
+    ThaiKeysToUs(text.data(), text.size(), out.data(), layout);
+    return out;
+}
+
+std::u16string ToThai(const std::u16string& text, KeyLayout layout) {
+    std::u16string out(text.size(), u'\0');
+    UsKeysToThai(text.data(), text.size(), out.data(), layout);
+    return out;
+}
+
+// The line typed whole with the wrong layout on, where that is a round trip
+// (every character of it a key's in the layout it was meant for), else "".
+std::u16string TypedWrong(const std::u16string& line, bool thaiMeant, KeyLayout layout) {
+    const std::u16string typed = thaiMeant ? ToUs(line, layout) : ToThai(line, layout);
+    const std::u16string back = thaiMeant ? ToThai(typed, layout) : ToUs(typed, layout);
+    return back == line && typed != line ? typed : std::u16string();
+}
+
+struct Case {
+    std::u16string right;  // the line as meant
+    std::u16string typed;  // as typed
+};
+
+// Lines typed whole with the wrong layout: Thai posts under US, or English
+// sentences under the Thai layout.
+std::vector<Case> WholeLines(const std::vector<std::u16string>& lines, bool thaiMeant, KeyLayout layout) {
+    std::vector<Case> cases;
+    for (const std::u16string& line : lines) {
+        bool thai = false;
+        for (char16_t c : line) thai = thai || IsThai(c);
+        if (thai != thaiMeant || (!thaiMeant && !IsSentence(line))) continue;
+        std::u16string typed = TypedWrong(line, thaiMeant, layout);
+        if (!typed.empty()) cases.push_back({line, typed});
+    }
+    return cases;
+}
+
+// Each line switched at a space: at the space between its middle two words,
+// the part after it typed with the wrong layout, or (every other line) the
+// part before it.
+std::vector<Case> SwitchedLines(const std::vector<Case>& whole) {
+    std::vector<Case> cases;
+    for (const Case& c : whole) {
+        std::vector<size_t> spaces;  // the spaces that end a word
+        for (size_t i = 1; i + 1 < c.right.size(); ++i) {
+            if (c.right[i] == u' ' && c.right[i - 1] != u' ' && c.right[i + 1] != u' ') spaces.push_back(i);
+        }
+        if (spaces.empty()) continue;
+        const size_t at = spaces[spaces.size() / 2];
+        std::u16string typed = c.right;
+        if (cases.size() % 2 == 0) {
+            typed.replace(at, std::u16string::npos, c.typed.substr(at));
+        } else {
+            typed.replace(0, at, c.typed.substr(0, at));
+        }
+        if (typed != c.right && typed != c.typed) cases.push_back({c.right, typed});
+    }
+    return cases;
+}
+
+class RelayoutMeasure : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        ASSERT_TRUE(LoadRelayoutJudges(&error)) << error;
+        posts_ = new std::vector<std::u16string>(HeldBackPosts());
+        english_ = new std::vector<std::u16string>(EnglishMsgids());
+    }
+    static void TearDownTestSuite() {
+        delete posts_;
+        delete english_;
+    }
+    void SetUp() override {
+        ASSERT_GT(posts_->size(), 4000u) << "the Thai posts are missing: " << TOLVANE_THAI_POSTS;
+        ASSERT_GT(english_->size(), 20000u) << "the message catalogues are missing: run scripts/setup.sh";
+        const char* path = std::getenv("TOLVANE_RELAYOUT_MISSES");
+        if (path && *path) misses_ = std::fopen(path, "a");
+    }
+    void TearDown() override {
+        if (misses_) std::fclose(misses_);
+    }
+
+    // The share of cases put back exactly, in percent; prints it.
+    double Exact(const char* what, const std::vector<Case>& cases, KeyLayout layout) {
+        size_t exact = 0;
+        for (const Case& c : cases) {
+            RelayoutCounts counts;
+            const std::u16string back = RelayoutLineAuto(c.typed, &counts, layout);
+            if (back == c.right) {
+                ++exact;
+            } else if (misses_) {
+                std::fprintf(misses_, "MISS %s\n  in %s\n got %s\nwant %s\n", what, Utf8Of(c.typed).c_str(),
+                             Utf8Of(back).c_str(), Utf8Of(c.right).c_str());
+            }
+        }
+        const double percent = cases.empty() ? 0 : 100.0 * static_cast<double>(exact) / static_cast<double>(cases.size());
+        std::printf("%-58s %6zu lines %6zu exact  %6.2f%%\n", what, cases.size(), exact, percent);
+        return percent;
+    }
+
+    // How many of `lines` change, as they are; prints it per million.
+    size_t Changed(const char* what, const std::vector<std::u16string>& lines, KeyLayout layout = kKedmanee) {
+        size_t changed = 0;
+        for (const std::u16string& line : lines) {
+            RelayoutCounts counts;
+            const std::u16string out = RelayoutLineAuto(line, &counts, layout);
+            if (out == line) continue;
+            ++changed;
+            if (misses_) std::fprintf(misses_, "FALSE %s\n  %s\n  -> %s\n", what, Utf8Of(line).c_str(), Utf8Of(out).c_str());
+        }
+        std::printf("%-58s %7zu lines %5zu changed (%.1f per million)\n", what, lines.size(), changed,
+                    lines.empty() ? 0 : 1e6 * static_cast<double>(changed) / static_cast<double>(lines.size()));
+        return changed;
+    }
+
+    static std::vector<std::u16string>* posts_;
+    static std::vector<std::u16string>* english_;
+    std::FILE* misses_ = nullptr;
+};
+
+std::vector<std::u16string>* RelayoutMeasure::posts_ = nullptr;
+std::vector<std::u16string>* RelayoutMeasure::english_ = nullptr;
+
+}  // namespace
+
+TEST_F(RelayoutMeasure, LinesTypedWholeWithTheWrongLayout) {
+    for (KeyLayout layout : {kKedmanee, kPattachote}) {
+        const bool kedmanee = layout == kKedmanee;
+        const std::vector<Case> thai = WholeLines(*posts_, true, layout);
+        const std::vector<Case> english = WholeLines(*english_, false, layout);
+        const double thaiExact = Exact(kedmanee ? "Thai posts typed on US keys (Kedmanee)" : "Thai posts typed on US keys (Pattachote)", thai, layout);
+        const double englishExact = Exact(kedmanee ? "English typed on Kedmanee keys" : "English typed on Pattachote keys", english, layout);
+        EXPECT_GT(thai.size(), 500u);
+        EXPECT_GT(english.size(), 1000u);
+        EXPECT_GE(thaiExact, kedmanee ? 98.0 : 97.5);
+        EXPECT_GE(englishExact, kedmanee ? 96.9 : 99.2);
+    }
+}
+
+TEST_F(RelayoutMeasure, LinesSwitchedAtASpace) {
+    const std::vector<Case> thai = SwitchedLines(WholeLines(*posts_, true, kKedmanee));
+    const std::vector<Case> english = SwitchedLines(WholeLines(*english_, false, kKedmanee));
+    EXPECT_GE(Exact("Thai posts switched at a space", thai, kKedmanee), 93.0);
+    EXPECT_GE(Exact("English switched at a space", english, kKedmanee), 95.3);
+}
+
+TEST_F(RelayoutMeasure, HalfTheLinesWrong) {
+    // Every other line typed wrong, the rest as meant.
+    std::vector<Case> cases;
+    for (const std::vector<Case>& whole : {WholeLines(*posts_, true, kKedmanee), WholeLines(*english_, false, kKedmanee)}) {
+        for (size_t i = 0; i < whole.size(); ++i) {
+            cases.push_back({whole[i].right, i % 2 ? whole[i].typed : whole[i].right});
+        }
+    }
+    EXPECT_GE(Exact("Half the lines wrong (Thai and English)", cases, kKedmanee), 98.4);
+}
+
+TEST_F(RelayoutMeasure, CleanPostsAndEnglishStay) {
+    // The aim is none; these are today's counts, so that more shows.
+    EXPECT_LE(Changed("Clean held-back posts", *posts_), 1u);
+    EXPECT_LE(Changed("Clean English msgids", *english_), 3u);
+    EXPECT_LE(Changed("Clean held-back posts (Pattachote)", *posts_, kPattachote), 2u);
+    EXPECT_LE(Changed("Clean English msgids (Pattachote)", *english_, kPattachote), 21u);
+}
+
+TEST_F(RelayoutMeasure, OtherLanguagesStay) {
+    // Every catalogue of every language but Thai and English. The aim is at
+    // most one line in a million; today's count (ASCII words of other
+    // languages, while the model of other languages is a flat stand-in) is
+    // the ceiling, so that more shows.
+    std::vector<std::u16string> lines;
+    std::set<std::string> languages;
+    std::error_code ec;
+    for (const auto& dir : std::filesystem::directory_iterator("/usr/share/locale", ec)) {
+        const std::string language = dir.path().filename().string();
+        if (language.rfind("th", 0) == 0 || language.rfind("en", 0) == 0) continue;
+        std::set<std::string> seen;
+        for (const CatalogMessage& m : ReadLanguageCatalogs(language)) {
+            for (std::string& line : SplitLines(m.translation)) seen.insert(std::move(line));
+        }
+        if (!seen.empty()) languages.insert(language);
+        for (const std::string& line : seen) {
+            std::u16string text = Utf16Of(line);
+            if (!text.empty()) lines.push_back(std::move(text));
+        }
+    }
+    std::printf("Other languages: %zu languages\n", languages.size());
+    EXPECT_GT(languages.size(), 100u);
+    const size_t changed = Changed("Other languages' catalogues", lines);
+    EXPECT_LE(changed, 112u);
+}
