@@ -81,6 +81,12 @@ def check_files(root):
     ]
     for path in expected:
         check(os.path.isfile(os.path.join(root, path)), f"{path} is not in the packages")
+    # The models compiled into tolvane-cli: the licences of the texts they were
+    # built from, each as a paragraph of the copyright file.
+    with open(os.path.join(root, "usr/share/doc/tolvane-cli/copyright"), encoding="utf-8") as f:
+        copyright_text = f.read()
+    for name in ("CC0-1.0", "Unicode-DFS-2016", "WordNet-3.0", "PSF-2.0"):
+        check(f"License: {name}\n" in copyright_text, f"the copyright file lacks the licence {name}")
     with open(os.path.join(root, "usr/share/icons/hicolor/32x32/apps/tolvane.png"), "rb") as f:
         header = f.read(24)
     check(header[:8] == b"\x89PNG\r\n\x1a\n" and header[16:24] == bytes([0, 0, 0, 32, 0, 0, 0, 32]),
