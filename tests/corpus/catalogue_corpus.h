@@ -18,3 +18,7 @@ std::vector<std::string> ThaiCorpus();
 // from (scripts/make_thai_trigrams.py leaves out the lines whose FNV-1a hash
 // is a multiple of 4), so that the repair can be measured on unseen text.
 bool IsHeldOutLine(const std::string& line);
+
+// The languages with catalogues under /usr/share/locale (the names of their
+// folders: "fr", "pt_BR", "sr@latin"...), sorted.
+std::vector<std::string> CatalogueLanguages();

@@ -1,0 +1,55 @@
+// Every way of garbling Thai that the repair undoes, by name, for the tests
+// that garble real text each way and put it back.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "garble.h"
+#include "repair.h"
+
+struct Garbling {
+    const char* name;
+    RepairKind kind;
+    std::string (*garble)(std::string_view);
+    bool throughCp874;  // the text went through code page 874: what it lacks is '?'
+    bool lossy;         // characters are lost (kind 6): some may stay U+FFFD
+};
+
+inline const Garbling kGarblings[] = {
+    {"cp874 as windows-1252", kRepairCp874AsLatin1,
+     [](std::string_view s) { return GarbleCp874Through(s, kPageWindows1252); }, true, false},
+    {"cp874 as latin-1", kRepairCp874AsLatin1,
+     [](std::string_view s) { return GarbleCp874Through(s, kPageLatin1); }, true, false},
+    {"cp874 as windows-1250", kRepairCp874AsOtherPage,
+     [](std::string_view s) { return GarbleCp874Through(s, kPageWindows1250); }, true, false},
+    {"cp874 as iso-8859-2", kRepairCp874AsOtherPage,
+     [](std::string_view s) { return GarbleCp874Through(s, kPageIso8859_2); }, true, false},
+    {"cp874 as windows-1251", kRepairCp874AsOtherPage,
+     [](std::string_view s) { return GarbleCp874Through(s, kPageWindows1251); }, true, false},
+    {"cp874 as windows-1257", kRepairCp874AsOtherPage,
+     [](std::string_view s) { return GarbleCp874Through(s, kPageWindows1257); }, true, false},
+    {"cp874 as windows-1257, U+FFFD", kRepairCp874AsOtherPage,
+     [](std::string_view s) { return GarbleCp874ThroughLossy(s, kPageWindows1257); }, true, true},
+    {"utf-8 as cp874", kRepairUtf8AsCp874,
+     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }, false, false},
+    {"utf-8 as windows-1252", kRepairUtf8AsLatin1,
+     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows1252); }, false, false},
+    {"utf-8 as latin-1", kRepairUtf8AsLatin1,
+     [](std::string_view s) { return GarbleUtf8Through(s, kPageLatin1); }, false, false},
+    {"utf-8 as windows-1252 twice", kRepairUtf8AsLatin1Twice,
+     [](std::string_view s) { return GarbleUtf8Through(GarbleUtf8Through(s, kPageWindows1252), kPageWindows1252); },
+     false, false},
+    {"utf-8 as cp874, U+FFFD", kRepairUtf8AsCp874Lossy,
+     [](std::string_view s) { return GarbleUtf8ThroughCp874Lossy(s, true); }, false, true},
+    {"utf-8 as cp874, dropped", kRepairUtf8AsCp874Lossy,
+     [](std::string_view s) { return GarbleUtf8ThroughCp874Lossy(s, false); }, false, true},
+};
+
+// The garbling of that name (the first one when no name matches).
+inline const Garbling& GarblingNamed(std::string_view name) {
+    for (const Garbling& g : kGarblings) {
+        if (name == g.name) return g;
+    }
+    return kGarblings[0];
+}
