@@ -89,7 +89,7 @@ void RegisterRepair(const std::string& name, const Lines& input, bool throughCp8
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    static const std::vector<std::string> posts = ThaiPosts();
+    static const std::vector<std::string> posts = ThaiPosts(PostsPart::kAll);
     if (posts.empty()) {
         std::fprintf(stderr, "no Thai posts: thai-social.txt is missing\n");
         return 1;

@@ -22,7 +22,7 @@
 namespace {
 
 const std::vector<std::string>& HeldBack() {
-    static const std::vector<std::string> posts = HeldBackPosts();
+    static const std::vector<std::string> posts = ThaiPosts(PostsPart::kHeldBack);
     return posts;
 }
 

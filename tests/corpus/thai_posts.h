@@ -1,19 +1,34 @@
-// Real Thai posts for the repair's measures: the social-media posts of the
-// project's corpus (thai-social.txt), one a line, split the way the Thai
-// model's trainer splits them into the lines it learns from and the lines
-// held back, which only the measures read.
+// The real Thai posts of data/corpus/thai-social.txt (CC0-1.0, see its
+// README), split once and for all: a line whose 1-based number is a multiple
+// of 5 is held back, and no model is trained on it (scripts/make_models.sh
+// passes --hold-back 5); the others are the training part. The tests and the
+// measures read the held-back part to judge on text the models have not seen.
+// TOLVANE_DATA_DIR is the project's data/ folder, set by the build.
 #pragma once
 
+#include <fstream>
 #include <string>
 #include <vector>
 
-// Every post, in the file's order; empty if the file cannot be read.
-const std::vector<std::string>& ThaiPosts();
+enum class PostsPart { kHeldBack, kTraining, kAll };
 
-// Whether post number `index` (0-based, in the file's order) is held back
-// from the model's training.
-bool IsHeldBackPost(size_t index);
+constexpr size_t kHeldBackEvery = 5;
 
-// The posts held back, and those trained on.
-std::vector<std::string> HeldBackPosts();
-std::vector<std::string> TrainingPosts();
+// Whether the post on line `number` (counted from 1) is held back.
+constexpr bool IsHeldBackPost(size_t number) {
+    return number % kHeldBackEvery == 0;
+}
+
+// The posts of `part`, in file order, as UTF-8 without the line end. Empty
+// when the file is missing.
+inline std::vector<std::string> ThaiPosts(PostsPart part = PostsPart::kHeldBack) {
+    std::ifstream in(TOLVANE_DATA_DIR "/corpus/thai-social.txt", std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const bool held = IsHeldBackPost(number);
+        if (part == PostsPart::kAll || (part == PostsPart::kHeldBack) == held) lines.push_back(line);
+    }
+    return lines;
+}

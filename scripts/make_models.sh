@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Makes every compiled-in model and the Thai words from the committed data, in
+# data/models/ or in the folder given (the rebuild test compares the two).
+# Deterministic: same data, same bytes, whatever is installed.
+#   bash scripts/make_models.sh [OUT_DIR]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${1:-$root/data/models}"
+mkdir -p "$out"
+data="$root/data"
+train="python3 $root/scripts/make_char_model.py"
+
+# Thai: the posts, less the held-back fifth (line numbers that are multiples of 5).
+$train --alphabet thai --order 5 --min-count 1,1,2,2,2 --hold-back 5 \
+  --out "$out/thai.bin" --readable "$out/thai.arpa.xz" "$data/corpus/thai-social.txt"
+# Other languages: CLDR's names and phrases (data/cldr/).
+$train --alphabet top:0 --order 1 --out "$out/other.bin" --readable "$out/other.arpa.xz" /dev/null
+# English: a flat stand-in until it is trained.
+$train --alphabet top:0 --order 1 --out "$out/english.bin" --readable "$out/english.arpa.xz" /dev/null
+python3 "$root/scripts/make_thai_words.py" "$data/corpus/thai-word-frequencies.tsv" "$out/thai_words.bin"

@@ -1,0 +1,60 @@
+// Character n-gram models of text: Thai, other languages' text, English.
+// Each is compiled in (data/models/*.bin, made by scripts/make_char_model.py)
+// and read in place, so nothing is built at start-up. A model scores text one
+// character at a time, carrying what it remembers of the last characters in a
+// small state, the way a search over candidate readings needs it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+enum TextModelId { kThaiModel, kOtherLanguagesModel, kEnglishModel };
+
+struct CharModel;  // the compiled-in data; see char_model.cpp
+
+// The model; never fails (a model whose data has not been made yet is a flat
+// stand-in that gives every symbol of its alphabet the same chance).
+const CharModel& TextModel(TextModelId id);
+
+// What the model remembers of the last characters: the longest of them it has
+// counts after. Two states are equal exactly when the model predicts the same
+// after both.
+struct ModelState {
+    uint32_t context = 0;
+    friend bool operator==(ModelState, ModelState) = default;
+};
+
+// The state at the start of a line.
+ModelState ModelStart(const CharModel& model);
+
+// Natural-log probability of `c` after `*state`, and the state moves on past
+// `c`. Any char32_t is accepted: a character the alphabet lacks counts as its
+// class (ASCII letter, digit, emoji, other letter...) and pays for which member
+// of the class it is. Never -infinity.
+float ModelStep(const CharModel& model, ModelState* state, char32_t c);
+
+// Natural-log probability that the line ends here.
+float ModelEnd(const CharModel& model, ModelState state);
+
+// Sum over a whole text, start and end included when `wholeLine`.
+double ModelScore(const CharModel& model, std::u32string_view text, bool wholeLine = true);
+
+// What a model is made of, for the tests and the measures.
+struct CharModelInfo {
+    uint32_t order = 0;        // n of the n-grams
+    uint32_t symbols = 0;      // size of the alphabet: the line boundary, the classes, the characters
+    uint32_t ngrams = 0;       // n-grams kept, all orders
+    size_t bytes = 0;          // size of the compiled-in data
+};
+CharModelInfo ModelInfo(const CharModel& model);
+
+// The symbol of the alphabet that `c` counts as (0 is the line boundary), and
+// the natural-log probability of being that member of its class (0 for a
+// character that stands for itself).
+uint32_t ModelSymbol(const CharModel& model, char32_t c, float* memberLogProbability);
+
+// Natural-log probability of alphabet symbol `symbol` after `state` (symbol 0:
+// the line ends), without moving the state; the symbols' probabilities sum to
+// one at every state.
+float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32_t symbol);

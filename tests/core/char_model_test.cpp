@@ -1,0 +1,121 @@
+// The compiled-in character models: probabilities that sum to one, real Thai
+// that scores better than its garblings, and the perplexity of the held-back
+// posts (printed). Known scores against an independent reading of the
+// readable form are checked by char_model_reference.py.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "char_model.h"
+#include "thai_posts.h"
+#include "utf8.h"
+
+namespace {
+
+std::u32string U32(std::string_view utf8) {
+    std::u32string out;
+    EXPECT_TRUE(Utf8ToCodePoints(utf8, &out)) << utf8;
+    return out;
+}
+
+TEST(CharModel, SymbolProbabilitiesSumToOneAtEveryContext) {
+    for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
+        const CharModel& model = TextModel(id);
+        const CharModelInfo info = ModelInfo(model);
+        ASSERT_GT(info.symbols, 1u);
+        for (std::string_view prefix : {"", "ก", "สวัสดี", "ค่าาาา", "abc 55", "เท่่่", "😂😂"}) {
+            ModelState state = ModelStart(model);
+            for (char32_t c : U32(prefix)) ModelStep(model, &state, c);
+            double sum = 0;
+            for (uint32_t s = 0; s < info.symbols; ++s) sum += std::exp(ModelSymbolLogProbability(model, state, s));
+            // Costs are rounded to 1/1024 nat each, so a sum may be off by about 0.1%.
+            EXPECT_NEAR(sum, 1.0, 0.003) << "model " << id << " after '" << prefix << "'";
+        }
+    }
+}
+
+TEST(CharModel, StepsAddUpToTheScoreAndStateMatters) {
+    const CharModel& thai = TextModel(kThaiModel);
+    const std::u32string text = U32("กินข้าวยังครับ 555");
+    ModelState state = ModelStart(thai);
+    double sum = 0;
+    for (char32_t c : text) {
+        const float p = ModelStep(thai, &state, c);
+        EXPECT_LT(p, 0.0f);
+        EXPECT_TRUE(std::isfinite(p));
+        sum += p;
+    }
+    sum += ModelEnd(thai, state);
+    EXPECT_NEAR(sum, ModelScore(thai, text), 1e-3);
+    EXPECT_NEAR(ModelScore(thai, text, false) + ModelEnd(thai, state) - ModelSymbolLogProbability(thai, ModelStart(thai), 0),
+                ModelScore(thai, text), 20.0);
+}
+
+TEST(CharModel, AnyCodePointScoresFinite) {
+    const CharModel& thai = TextModel(kThaiModel);
+    for (char32_t c : {U'\0', U'\t', U'\x7f', U'\xad', U'\xff', char32_t(0x0E3B), char32_t(0xD800), char32_t(0xFFFD),
+                       char32_t(0xFFFF), char32_t(0x10FFFF), char32_t(0x110000), char32_t(0xFFFFFFFF)}) {
+        ModelState state = ModelStart(thai);
+        const float p = ModelStep(thai, &state, c);
+        EXPECT_TRUE(std::isfinite(p)) << std::hex << static_cast<uint32_t>(c);
+        EXPECT_LT(p, 0.0f);
+    }
+}
+
+// A character outside the alphabet costs its class and its place in it: a
+// Latin-1 letter, which Thai posts hardly hold, costs more than an ASCII one,
+// and Thai letters read as Latin-1 cost far more than the Thai.
+TEST(CharModel, ClassMembersPayForWhichMemberTheyAre) {
+    const CharModel& thai = TextModel(kThaiModel);
+    float asciiMember = 0, latinMember = 0;
+    const uint32_t a = ModelSymbol(thai, U'a', &asciiMember);
+    const uint32_t b = ModelSymbol(thai, U'b', nullptr);
+    const uint32_t aGrave = ModelSymbol(thai, U'à', &latinMember);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, aGrave);
+    EXPECT_LT(asciiMember, 0.0f);
+    EXPECT_LT(latinMember, asciiMember);
+    EXPECT_EQ(ModelSymbol(thai, U'ก', &asciiMember), ModelSymbol(thai, U'ก', nullptr));
+    EXPECT_EQ(asciiMember, 0.0f);
+    EXPECT_GT(ModelScore(thai, U32("ความ")), ModelScore(thai, U32("à¸„à¸§à¸²à¸¡")) + 20);
+}
+
+TEST(CharModel, ThaiPostsScoreBetterThanTheirGarblings) {
+    const CharModel& thai = TextModel(kThaiModel);
+    // Real text with its quirks, each against the same text garbled: UTF-8
+    // read as code page 874, and code page 874 read as Windows-1252.
+    const char* const cases[][3] = {
+        {"ค่าาาา", "เธ„เนˆเธฒเธฒเธฒเธฒ", "¤èÒÒÒÒ"},
+        {"ยังไม่เท่่่าไฟ", "เธขเธฑเธ‡เน„เธกเนˆเน€เธ—เนˆเนˆเนˆเธฒเน„เธŸ", "ÂѧäÁèà·èèèÒä¿"},
+        {"หิวอ่ะ 😂😂😂", "เธซเธดเธงเธญเนˆเธฐ 😂😂😂", "ËÔÇÍèÐ 😂😂😂"},
+        {"MKกับฮอตพอตน่าทำนะ", "MKเธเธฑเธšเธฎเธญเธ•เธžเธญเธ•เธ™เนˆเธฒเธ—เธณเธ™เธฐ", "MK¡ÑºÎÍµ¾Íµ¹èÒ·Ó¹Ð"},
+        {"เนื้อ\u200bวากิว", "เน€เธ™เธทเน‰เธญ\u200bเธงเธฒเธเธดเธง", "à¹×éÍ\u200bÇÒ¡ÔÇ"},
+    };
+    for (const auto& c : cases) {
+        const double clean = ModelScore(thai, U32(c[0]));
+        EXPECT_GT(clean, ModelScore(thai, U32(c[1])) + 10) << c[0];
+        EXPECT_GT(clean, ModelScore(thai, U32(c[2])) + 10) << c[0];
+    }
+}
+
+// The held-back posts, which no model was trained on: the Thai model's cross
+// entropy per character, printed, and a floor a little above the measure.
+TEST(CharModel, HeldBackPostsPerplexity) {
+    const std::vector<std::string> posts = ThaiPosts(PostsPart::kHeldBack);
+    ASSERT_GT(posts.size(), 4000u);
+    const CharModel& thai = TextModel(kThaiModel);
+    double nats = 0;
+    size_t characters = 0;
+    for (const std::string& post : posts) {
+        const std::u32string text = U32(post);
+        nats -= ModelScore(thai, text);
+        characters += text.size() + 1;
+    }
+    const double bits = nats / characters / std::log(2.0);
+    std::printf("Thai model on %zu held-back posts (%zu characters and line ends): %.3f bits per character, "
+                "perplexity %.2f\n", posts.size(), characters, bits, std::exp2(bits));
+    EXPECT_LT(bits, 3.15);
+}
+
+}  // namespace
