@@ -144,7 +144,7 @@ size_t Changed(const std::vector<std::string>& lines, std::vector<std::string>* 
         const RepairedLine r = RepairLine(line);
         if (r.kind == kRepairNone) continue;
         ++changed;
-        if (examples->size() < 10) examples->push_back(line + "  ->  " + r.text);
+        if (examples->size() < 80) examples->push_back(line + "  ->  " + r.text);
     }
     return changed;
 }

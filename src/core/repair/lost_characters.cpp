@@ -1,18 +1,28 @@
 // The beam search for lost characters. The line is read from its start under
-// the Thai model; at a lost place every hypothesis in the beam goes on with
-// each candidate, hypotheses the model can no longer tell apart (same state)
-// are merged, and only the likeliest kBeamWidth go on. A hypothesis carries
-// its choices as a chain of nodes, so the beam never copies text.
+// the Thai model; at a lost place every hypothesis in the beam is weighed
+// with each candidate (the model's probability of the candidate where the
+// hypothesis stands, without moving on), and only the likeliest go on:
+// at most kBeamWidth, none more than kBeamNats behind the best, and one for
+// each state (hypotheses the model can no longer tell apart are merged). A
+// hypothesis carries its choices as a chain of nodes, so the beam never
+// copies text. Then the Thai words' frequencies have a say at each lost
+// place (RefineByWords).
 #include "lost_characters.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "char_model.h"
+#include "thai_chars.h"
+#include "thai_words.h"
 
 namespace {
 
-constexpr size_t kBeamWidth = 8;
+// Wider beams find likelier lines, at a cost in speed: on the posts, 8
+// hypotheses put back 93.2% of the characters, 16 94.5%, 32 94.9% (and the
+// words then 95.1%), 48 hardly more.
+constexpr size_t kBeamWidth = 32;
+constexpr double kBeamNats = 12.0;
 
 struct Hypothesis {
     ModelState state;
@@ -25,18 +35,95 @@ struct ChoiceNode {
     int32_t parent;
 };
 
-// Keeps the likeliest hypothesis of each state, then the likeliest kBeamWidth.
-void Prune(std::vector<Hypothesis>* beam) {
-    std::sort(beam->begin(), beam->end(), [](const Hypothesis& a, const Hypothesis& b) {
-        return a.score > b.score;
-    });
-    size_t kept = 0;
-    for (size_t i = 0; i < beam->size() && kept < kBeamWidth; ++i) {
-        bool seen = false;
-        for (size_t k = 0; k < kept && !seen; ++k) seen = (*beam)[k].state == (*beam)[i].state;
-        if (!seen) (*beam)[kept++] = (*beam)[i];
+// An extension of a hypothesis by a candidate, before its state is worked out.
+struct Extension {
+    double score;
+    uint32_t hypothesis;
+    uint32_t candidate;
+};
+
+// The second thoughts by words: a character outside any word costs
+// kOutsideWordNats; a change of a Thai run's reading as words counts
+// kWordWeight of its nats; only candidates within kWindowSlack nats of the
+// chosen one under the character model, over the kWindow characters from the
+// place on, are weighed.
+constexpr double kOutsideWordNats = -12.0;
+constexpr double kWordWeight = 0.5;
+constexpr double kWindowSlack = 4.0;
+constexpr size_t kWindow = 6;
+
+// How a Thai run reads as words: the best split into words of the Thai words'
+// list, each scored by its frequency.
+double WordScore(std::u32string_view run) {
+    std::vector<double> best(run.size() + 1, -1e300);
+    best[0] = 0;
+    ThaiWordMatch words[24];
+    for (size_t i = 0; i < run.size(); ++i) {
+        if (best[i] == -1e300) continue;
+        best[i + 1] = std::max(best[i + 1], best[i] + kOutsideWordNats);
+        const size_t n = FindThaiWords(run, i, words, 24);
+        for (size_t k = 0; k < n; ++k) {
+            best[i + words[k].length] = std::max(best[i + words[k].length], best[i] + words[k].logProbability);
+        }
     }
-    beam->resize(kept);
+    return best[run.size()];
+}
+
+// The states of the Thai model before each character of `text`, from `from` on.
+void StatesOf(const std::u32string& text, size_t from, std::vector<ModelState>* states) {
+    const CharModel& thai = TextModel(kThaiModel);
+    states->resize(text.size() + 1);
+    if (from == 0) (*states)[0] = ModelStart(thai);
+    for (size_t i = from; i < text.size(); ++i) {
+        ModelState s = (*states)[i];
+        ModelStep(thai, &s, text[i]);
+        (*states)[i + 1] = s;
+    }
+}
+
+// The log-likelihood of text[at, at + kWindow) from the state before `at`,
+// with `c` at `at`.
+double WindowScore(const std::u32string& text, size_t at, char32_t c, ModelState state) {
+    const CharModel& thai = TextModel(kThaiModel);
+    double sum = ModelStep(thai, &state, c);
+    for (size_t i = at + 1; i < text.size() && i < at + kWindow; ++i) sum += ModelStep(thai, &state, text[i]);
+    return sum;
+}
+
+// Second thoughts on each lost place, with the words: a candidate that the
+// character model finds nearly as likely where it stands is taken when the
+// run of Thai around it then reads better as words.
+void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places) {
+    std::vector<ModelState> states;
+    StatesOf(*text, 0, &states);
+    for (const LostPlace& place : places) {
+        const size_t at = place.at;
+        const char32_t chosen = (*text)[at];
+        size_t start = at, end = at + 1;
+        while (start > 0 && IsThai((*text)[start - 1])) --start;
+        while (end < text->size() && IsThai((*text)[end])) ++end;
+        if (end - start < 2) continue;
+        const double base = WindowScore(*text, at, chosen, states[at]);
+        const double baseWords = WordScore(std::u32string_view(*text).substr(start, end - start));
+        double bestGain = 0;
+        char32_t bestChar = chosen;
+        for (char32_t c : place.candidates) {
+            if (c == chosen) continue;
+            const double charDelta = WindowScore(*text, at, c, states[at]) - base;
+            if (charDelta < -kWindowSlack) continue;
+            (*text)[at] = c;
+            const double gain = charDelta + kWordWeight * (WordScore(std::u32string_view(*text).substr(start, end - start)) - baseWords);
+            (*text)[at] = chosen;
+            if (gain > bestGain) {
+                bestGain = gain;
+                bestChar = c;
+            }
+        }
+        if (bestChar != chosen) {
+            (*text)[at] = bestChar;
+            StatesOf(*text, at, &states);
+        }
+    }
 }
 
 }  // namespace
@@ -44,39 +131,71 @@ void Prune(std::vector<Hypothesis>* beam) {
 double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& places) {
     const CharModel& thai = TextModel(kThaiModel);
     std::vector<ChoiceNode> nodes;
-    nodes.reserve(places.size() * kBeamWidth * 4);
+    nodes.reserve(places.size() * kBeamWidth);
     std::vector<Hypothesis> beam{{ModelStart(thai), 0.0, -1}}, next;
+    std::vector<Extension> extensions;
+    std::vector<uint32_t> symbols;
+    std::vector<float> members;
     size_t place = 0;
     for (size_t i = 0; i < text->size(); ++i) {
-        if (place < places.size() && places[place].at == i) {
-            next.clear();
-            for (const Hypothesis& h : beam) {
-                for (char32_t c : places[place].candidates) {
-                    Hypothesis n = h;
-                    n.score += ModelStep(thai, &n.state, c);
-                    nodes.push_back({c, h.chain});
-                    n.chain = static_cast<int32_t>(nodes.size() - 1);
-                    next.push_back(n);
-                }
+        if (place == places.size() || places[place].at != i) {
+            const char32_t c = (*text)[i];
+            double best = -1e300;
+            for (Hypothesis& h : beam) {
+                h.score += ModelStep(thai, &h.state, c);
+                best = std::max(best, h.score);
             }
-            Prune(&next);
-            beam.swap(next);
-            ++place;
+            std::erase_if(beam, [&](const Hypothesis& h) { return h.score < best - kBeamNats; });
             continue;
         }
-        const char32_t c = (*text)[i];
-        for (Hypothesis& h : beam) h.score += ModelStep(thai, &h.state, c);
-        if (beam.size() > 1) Prune(&beam);
+        const std::u32string_view candidates = places[place].candidates;
+        symbols.resize(candidates.size());
+        members.resize(candidates.size());
+        for (size_t k = 0; k < candidates.size(); ++k) symbols[k] = ModelSymbol(thai, candidates[k], &members[k]);
+        extensions.clear();
+        double best = -1e300;
+        for (size_t h = 0; h < beam.size(); ++h) {
+            for (size_t k = 0; k < candidates.size(); ++k) {
+                const double score =
+                    beam[h].score + ModelSymbolLogProbability(thai, beam[h].state, symbols[k]) + members[k];
+                if (score < best - kBeamNats) continue;
+                best = std::max(best, score);
+                extensions.push_back({score, static_cast<uint32_t>(h), static_cast<uint32_t>(k)});
+            }
+        }
+        std::sort(extensions.begin(), extensions.end(),
+                  [](const Extension& a, const Extension& b) { return a.score > b.score; });
+        next.clear();
+        for (const Extension& e : extensions) {
+            if (next.size() == kBeamWidth || e.score < best - kBeamNats) break;
+            const Hypothesis& from = beam[e.hypothesis];
+            Hypothesis n = from;
+            ModelStep(thai, &n.state, candidates[e.candidate]);
+            n.score = e.score;
+            bool merged = false;
+            for (const Hypothesis& kept : next) merged |= kept.state == n.state;
+            if (merged) continue;  // a likelier one already stands for that state
+            nodes.push_back({candidates[e.candidate], from.chain});
+            n.chain = static_cast<int32_t>(nodes.size() - 1);
+            next.push_back(n);
+        }
+        beam.swap(next);
+        ++place;
     }
-    for (Hypothesis& h : beam) h.score += ModelEnd(thai, h.state);
     const Hypothesis* best = &beam[0];
+    double bestScore = -1e300;
     for (const Hypothesis& h : beam) {
-        if (h.score > best->score) best = &h;
+        const double score = h.score + ModelEnd(thai, h.state);
+        if (score > bestScore) {
+            bestScore = score;
+            best = &h;
+        }
     }
     int32_t node = best->chain;
     for (size_t k = places.size(); k-- > 0 && node >= 0;) {
         (*text)[places[k].at] = nodes[static_cast<size_t>(node)].c;
         node = nodes[static_cast<size_t>(node)].parent;
     }
-    return best->score;
+    RefineByWords(text, places);
+    return ModelScore(thai, *text);
 }

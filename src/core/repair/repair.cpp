@@ -33,10 +33,16 @@ constexpr int kLostByte = -3;
 // the catalogues; measured on the held-back posts.
 constexpr double kMargin = 6.0;
 
-// Beside Thai that stands as it is, a reading through a single-byte page must
-// read runs of at least this many characters: a lone sign next to Thai (£20,
-// «ดี») is a sign, not a garbled letter.
-constexpr size_t kLeastRunBesideThai = 3;
+
+// A reading through a single-byte page must read a run of at least
+// kLeastLongestRun characters in a row: Thai garbled that way is runs of
+// letters, a sign or an accented letter now and then («%s», canción) is not.
+// Beside Thai that stands as it is, every run must have kLeastRunBesideThai
+// characters, one of them kLeastLongestRunBesideThai: a lone sign next to
+// Thai (£20, «ดี», ¡¡¡) is a sign, not garbled letters.
+constexpr size_t kLeastLongestRun = 3;
+constexpr size_t kLeastRunBesideThai = 2;
+constexpr size_t kLeastLongestRunBesideThai = 5;
 
 // Which Thai offsets (c - U+0E00) are assigned characters.
 constexpr bool IsAssignedThai(char32_t c) {
@@ -49,9 +55,10 @@ struct Reading {
     GarbleCodePage page = kPageWindows874;
     std::u32string text;            // kLostMark where a character is still to be chosen
     std::vector<LostPlace> lost;    // the places of the kLostMarks, in order
+    std::vector<bool> made;         // for each character of `text`: the reading made it
     size_t unexplained = 0;         // characters beyond ASCII it neither reads nor keeps as Thai
-    size_t thaiMade = 0;            // Thai characters it reads (lost ones included)
-    bool shortRun = false;          // a run read through the page beside standing Thai is too short
+    size_t thaiMade = 0;            // Thai characters it reads (lost ones not included)
+    bool shortRun = false;          // the runs read through the page are too short (kinds 1 and 2)
     double score = 0;               // natural-log likelihood under the Thai model
 };
 
@@ -97,11 +104,12 @@ Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
     r.kind = IsLatinPage(page) ? kRepairCp874AsLatin1 : kRepairCp874AsOtherPage;
     r.page = page;
     r.text = line;
+    r.made.assign(line.size(), false);
     const CodePageTable& table = CodePageTableOf(page);
     const CodePageTable& cp874 = CodePageTableOf(kPageWindows874);
     const std::u32string_view lostCandidates = PageLostCandidates(page);
     bool thaiStands = false;
-    size_t run = 0, shortestRun = SIZE_MAX;
+    size_t run = 0, shortestRun = SIZE_MAX, longestRun = 0;
     for (size_t i = 0; i <= line.size(); ++i) {
         const char32_t c = i < line.size() ? line[i] : 0;
         bool read = false;
@@ -110,12 +118,14 @@ Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
         } else if (c == kReplacement && !lostCandidates.empty()) {
             r.text[i] = kLostMark;
             r.lost.push_back({i, lostCandidates});
-            ++r.thaiMade;
             read = true;
         } else if (c >= 0x80) {
             const int b = ByteOf(table, c);
-            if (b >= 0x80 && !cp874.undefined[b]) {
-                r.text[i] = cp874.toUnicode[b];
+            // Bytes code page 874 leaves undefined explain nothing, whether
+            // shown as themselves or as the platform's private-use units.
+            const char32_t thai = b >= 0x80 ? cp874.toUnicode[b] : 0;
+            if (b >= 0x80 && !cp874.undefined[b] && !(thai >= 0xE000 && thai <= 0xF8FF)) {
+                r.text[i] = thai;
                 r.thaiMade += IsThai(r.text[i]);
                 read = true;
             } else {
@@ -123,13 +133,16 @@ Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
             }
         }
         if (read) {
+            r.made[i] = true;
             ++run;
         } else if (run > 0) {
             shortestRun = std::min(shortestRun, run);
+            longestRun = std::max(longestRun, run);
             run = 0;
         }
     }
-    r.shortRun = thaiStands && shortestRun < kLeastRunBesideThai;
+    r.shortRun = longestRun < kLeastLongestRun ||
+                 (thaiStands && (shortestRun < kLeastRunBesideThai || longestRun < kLeastLongestRunBesideThai));
     return r;
 }
 
@@ -172,6 +185,7 @@ Reading ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, boo
             cp = cp << 6 | (bytes[i + k] & 0x3F);
         }
         if (n && k == n && cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
+            r.made.push_back(true);
             r.text.push_back(cp);
             r.thaiMade += IsThai(cp);
             i += n;
@@ -181,8 +195,8 @@ Reading ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, boo
             // E0 B8 or E0 B9 and then no continuation byte: the third was
             // lost. U+FFFD stood in its place, or nothing did.
             r.lost.push_back({r.text.size(), candidates[2 * page + (bytes[i + 1] == 0xB9)]});
+            r.made.push_back(true);
             r.text.push_back(kLostMark);
-            ++r.thaiMade;
             if (r.kind == kRepairUtf8AsCp874) r.kind = kRepairUtf8AsCp874Lossy;
             i += i + 2 < line.size() && bytes[i + 2] == kLostByte ? 3 : 2;
             continue;
@@ -199,6 +213,7 @@ Reading ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, boo
                 else if (!IsContinuation(bytes[i + m])) break;
             }
             if (replaced || (m < n && m >= 2)) {
+                r.made.push_back(false);
                 r.text.push_back(kReplacement);
                 i += m;
                 continue;
@@ -206,6 +221,7 @@ Reading ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, boo
         }
         const char32_t c = line[i];
         if (c >= 0x80 && !IsThai(c) && !(lossy && c == kReplacement)) ++r.unexplained;
+        r.made.push_back(false);
         r.text.push_back(c);
         ++i;
     }
@@ -229,11 +245,38 @@ double StandingScore(const std::u32string& line) {
     return best;
 }
 
-// The one decision: of the readings that explain the line and make Thai, the
-// likeliest under the Thai model, if it beats the line as it stands by
-// kMargin; else none.
-const Reading* Decide(const std::u32string& line, std::vector<Reading>& readings) {
+// A reading must read as Thai at all: on average, each Thai character it
+// makes at least this likely under the Thai model where it stands.
+constexpr double kLeastNatsPerCharacter = -4.6;
+
+// The natural-log likelihood of a reading's text under the Thai model, and the
+// part of it that falls on the Thai characters the reading made.
+struct ReadingScore {
+    double whole = 0;
+    double made = 0;
+    size_t madeCount = 0;
+};
+
+ReadingScore ScoreReading(const Reading& r) {
     const CharModel& thai = TextModel(kThaiModel);
+    ReadingScore score;
+    ModelState state = ModelStart(thai);
+    for (size_t i = 0; i < r.text.size(); ++i) {
+        const double step = ModelStep(thai, &state, r.text[i]);
+        score.whole += step;
+        if (r.made[i] && IsThai(r.text[i])) {
+            score.made += step;
+            ++score.madeCount;
+        }
+    }
+    score.whole += ModelEnd(thai, state);
+    return score;
+}
+
+// The one decision: of the readings that explain the line, make Thai and read
+// as Thai, the likeliest under the Thai model, if it beats the line as it
+// stands by kMargin; else none.
+const Reading* Decide(const std::u32string& line, std::vector<Reading>& readings) {
     Reading* best = nullptr;
     for (size_t k = 0; k < readings.size(); ++k) {
         Reading& r = readings[k];
@@ -245,7 +288,10 @@ const Reading* Decide(const std::u32string& line, std::vector<Reading>& readings
             r.kind = kRepairNone;
             continue;
         }
-        r.score = r.lost.empty() ? ModelScore(thai, r.text) : ChooseLostCharacters(&r.text, r.lost);
+        if (!r.lost.empty()) ChooseLostCharacters(&r.text, r.lost);
+        const ReadingScore score = ScoreReading(r);
+        if (score.made < kLeastNatsPerCharacter * static_cast<double>(score.madeCount)) continue;
+        r.score = score.whole;
         if (best == nullptr || r.score > best->score) best = &r;
     }
     if (best == nullptr || best->score < StandingScore(line) + kMargin) return nullptr;
