@@ -1,7 +1,9 @@
 // The repair's real-world cases, kept as data in tests/corpus/repair_cases/
 // (see the README there): found and made-up lines stand as they are when
-// clean and come back exactly from every garbling; negative lines stand as
-// they are; known failures are expected to fail, and said when they pass.
+// clean and come back exactly from every lossless garbling, and from a lossy
+// one with every character right but those it lost (which are guesses, and
+// counted); negative lines stand as they are; known failures are expected to
+// fail, and said when they pass.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -66,6 +68,25 @@ std::vector<Case> ReadCases(const std::string& name) {
     return cases;
 }
 
+// For a lossy garbling: whether `out` differs from `expected` only where
+// `g` lost a character (a guess there may be wrong, and is counted).
+bool RightBesideLostCharacters(const Garbling& g, const std::string& expected, const std::string& out,
+                               size_t* lost, size_t* guessedRight) {
+    std::u32string want, got;
+    if (!Utf8ToCodePoints(expected, &want) || !Utf8ToCodePoints(out, &got) || want.size() != got.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < want.size(); ++i) {
+        std::string one;
+        AppendUtf8(&one, want[i]);
+        const bool wasLost = g.garble(one) != g.intact(one);
+        *lost += wasLost;
+        *guessedRight += wasLost && got[i] == want[i];
+        if (!wasLost && got[i] != want[i]) return false;
+    }
+    return true;
+}
+
 std::string Output(const std::string& line) {
     const RepairedLine r = RepairLine(line);
     return r.kind == kRepairNone ? line : r.text;
@@ -90,7 +111,7 @@ TEST(RepairCases, CleanLinesStandAndGarbledOnesComeBack) {
     std::vector<Case> cases = ReadCases("found.txt");
     for (Case& c : ReadCases("made-up.txt")) cases.push_back(std::move(c));
     ASSERT_GT(cases.size(), 30u);
-    size_t tried = 0, knownStill = 0;
+    size_t tried = 0, knownStill = 0, lost = 0, guessedRight = 0;
     for (const Case& c : cases) {
         const RepairedLine clean = RepairLine(c.text);
         if (known.erase({kAsItStands, c.text}) > 0) {
@@ -105,13 +126,15 @@ TEST(RepairCases, CleanLinesStandAndGarbledOnesComeBack) {
             if (garbled == expected) continue;
             ++tried;
             const std::string out = Output(garbled);
+            const bool right = g.lossy ? RightBesideLostCharacters(g, expected, out, &lost, &guessedRight)
+                                       : out == expected;
             const bool isKnown = known.erase({g.name, c.text}) > 0;
             if (isKnown) {
-                if (out == expected) std::printf("known failure now passes, move it: %s\t%s\n", g.name, c.text.c_str());
+                if (right) std::printf("known failure now passes, move it: %s\t%s\n", g.name, c.text.c_str());
                 else ++knownStill;
                 continue;
             }
-            EXPECT_TRUE(out == expected) << c.file << ":" << c.line << ", " << g.name << ": " << garbled
+            EXPECT_TRUE(right) << c.file << ":" << c.line << ", " << g.name << ": " << garbled
                                          << "\n  gave     " << out << "\n  expected " << expected
                                          << "\n  to keep it as a known failure:\n" << g.name << "\t" << c.text;
         }
@@ -119,7 +142,8 @@ TEST(RepairCases, CleanLinesStandAndGarbledOnesComeBack) {
     for (const auto& [garbling, text] : known) {
         ADD_FAILURE() << "known-failures.txt names a case or garbling that no file has: " << garbling << "\t" << text;
     }
-    std::printf("%zu cases, %zu garbled lines, %zu known failures\n", cases.size(), tried, knownStill);
+    std::printf("%zu cases, %zu garbled lines, %zu known failures; %zu of %zu lost characters chosen right\n",
+                cases.size(), tried, knownStill, guessedRight, lost);
 }
 
 TEST(RepairCases, NegativeLinesStand) {

@@ -14,6 +14,9 @@ struct Garbling {
     std::string (*garble)(std::string_view);
     bool throughCp874;  // the text went through code page 874: what it lacks is '?'
     bool lossy;         // characters are lost (kind 6): some may stay U+FFFD
+    // For a lossy garbling, the same without the loss: a character was lost
+    // where the two differ.
+    std::string (*intact)(std::string_view) = nullptr;
 };
 
 inline const Garbling kGarblings[] = {
@@ -30,7 +33,8 @@ inline const Garbling kGarblings[] = {
     {"cp874 as windows-1257", kRepairCp874AsOtherPage,
      [](std::string_view s) { return GarbleCp874Through(s, kPageWindows1257); }, true, false},
     {"cp874 as windows-1257, U+FFFD", kRepairCp874AsOtherPage,
-     [](std::string_view s) { return GarbleCp874ThroughLossy(s, kPageWindows1257); }, true, true},
+     [](std::string_view s) { return GarbleCp874ThroughLossy(s, kPageWindows1257); }, true, true,
+     [](std::string_view s) { return GarbleCp874Through(s, kPageWindows1257); }},
     {"utf-8 as cp874", kRepairUtf8AsCp874,
      [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }, false, false},
     {"utf-8 as windows-1252", kRepairUtf8AsLatin1,
@@ -41,9 +45,11 @@ inline const Garbling kGarblings[] = {
      [](std::string_view s) { return GarbleUtf8Through(GarbleUtf8Through(s, kPageWindows1252), kPageWindows1252); },
      false, false},
     {"utf-8 as cp874, U+FFFD", kRepairUtf8AsCp874Lossy,
-     [](std::string_view s) { return GarbleUtf8ThroughCp874Lossy(s, true); }, false, true},
+     [](std::string_view s) { return GarbleUtf8ThroughCp874Lossy(s, true); }, false, true,
+     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }},
     {"utf-8 as cp874, dropped", kRepairUtf8AsCp874Lossy,
-     [](std::string_view s) { return GarbleUtf8ThroughCp874Lossy(s, false); }, false, true},
+     [](std::string_view s) { return GarbleUtf8ThroughCp874Lossy(s, false); }, false, true,
+     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }},
 };
 
 // The garbling of that name (the first one when no name matches).

@@ -1,6 +1,7 @@
 // The quick test that lets clean lines through the repair without further
-// work: a line of ASCII and assigned Thai only, with none of the letter pairs
-// that UTF-8 read as code page 874 leaves, is certainly not garbled. Sixteen
+// work: a line of ASCII, assigned Thai and symbols no code page holds (emoji,
+// zero-width space), with none of the letter pairs that UTF-8 read as code
+// page 874 leaves, is certainly not garbled. Sixteen
 // bytes at a time with SSE2 where the processor has it (see thai_utf8_sse2.h),
 // one character at a time for what the blocks leave unsure.
 #include "repair.h"
@@ -44,6 +45,21 @@ bool FollowsSaraEFreely(const unsigned char* p, const unsigned char* end) {
     return third >= 0x20 && third != 0x40;
 }
 
+// The length of the UTF-8 at p if it is a character that no code page of the
+// repair holds, and so no garbling of ours leaves: an emoji (U+1F000 -
+// U+1FFFF), a symbol or dingbat (U+2600 - U+27BF), a zero-width space, joiner
+// or non-joiner (U+200B - U+200D), the emoji variation selector (U+FE0F).
+// Else 0.
+size_t SymbolLengthAt(const unsigned char* p, const unsigned char* end) {
+    const auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    if (end - p >= 4 && p[0] == 0xF0 && p[1] == 0x9F && continuation(p[2]) && continuation(p[3])) return 4;
+    if (end - p < 3) return 0;
+    if (p[0] == 0xE2 && p[1] >= 0x98 && p[1] <= 0x9E && continuation(p[2])) return 3;
+    if (p[0] == 0xE2 && p[1] == 0x80 && p[2] >= 0x8B && p[2] <= 0x8D) return 3;
+    if (p[0] == 0xEF && p[1] == 0xB8 && p[2] == 0x8F) return 3;
+    return 0;
+}
+
 // The check one character at a time, from a character's start.
 bool IsCleanFrom(const unsigned char* p, const unsigned char* end) {
     while (p < end) {
@@ -61,7 +77,12 @@ bool IsCleanFrom(const unsigned char* p, const unsigned char* end) {
         }
         if (end - p < 3) return false;
         const unsigned offset = ThaiOffsetAt(p);
-        if (offset == 0) return false;
+        if (offset == 0) {
+            const size_t symbol = SymbolLengthAt(p, end);
+            if (symbol == 0) return false;
+            p += symbol;
+            continue;
+        }
         p += 3;
         if (offset == 0x40 && !FollowsSaraEFreely(p, end)) return false;
     }
