@@ -187,7 +187,7 @@ void PrintDetected(const RepairCounts& c, const char* name) {
 
 void PrintReport(const RepairCounts& c) {
     size_t total = 0;
-    for (int k = 1; k <= 6; ++k) total += c.repaired[k];
+    for (int k = 1; k <= 7; ++k) total += c.repaired[k];
     std::fprintf(stderr,
                  "tolvane-cli fix: read as %s, %zu lines, %zu repaired (kind 1: %zu, 2: %zu, 3: %zu, "
                  "4: %zu, 5: %zu, 6: %zu)\n",
@@ -361,7 +361,7 @@ int RunRepairCommand(int argc, char** argv) {
             }
             PrintDetected(counts, name);
             size_t garbled = counts.lost;
-            for (int k = 1; k <= 6; ++k) garbled += counts.repaired[k];
+            for (int k = 1; k <= 7; ++k) garbled += counts.repaired[k];
             if (garbled > 0 && status == 0) status = 3;
         }
         if (std::fflush(stdout) != 0) status = 1;

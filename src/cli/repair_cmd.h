@@ -19,7 +19,7 @@ enum RepairInput { kInputGuess, kInputUtf8, kInputCp874 };
 struct RepairCounts {
     bool utf8 = true;            // the input was read as UTF-8 (else code page 874)
     size_t lines = 0;
-    size_t repaired[7] = {};     // lines repaired, by kind (index 1 to 6)
+    size_t repaired[8] = {};     // lines repaired, by kind (index 1 to 7)
     size_t lost = 0;             // characters left unrestored
     size_t malformed = 0;        // lines of invalid UTF-8, passed through
     size_t tooLong = 0;          // lines longer than kMaxRepairLine, passed through

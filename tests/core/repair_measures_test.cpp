@@ -112,27 +112,39 @@ const LossyGarbling kLossy[] = {
      [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }, 94.7},
     {"6  utf-8 as cp874, dropped", [](std::string_view s) { return GarbleUtf8ThroughCp874Lossy(s, false); },
      [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }, 94.7},
+    {"7  utf-8 as windows-1252, U+FFFD",
+     [](std::string_view s) { return GarbleUtf8ThroughWindows1252Lossy(s, true); },
+     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows1252); }, 99.5},
+    {"7  utf-8 as windows-1252, dropped",
+     [](std::string_view s) { return GarbleUtf8ThroughWindows1252Lossy(s, false); },
+     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows1252); }, 99.5},
 };
 
-// Kind 6 over whole posts: the share of all their characters right, of the
-// lines exact, and how many U+FFFD stay.
+// Kinds 6 and 7 over whole posts: the share of all their characters right, of
+// the lines exact, and how many lost characters the model chose (guesses) and
+// how many stay U+FFFD.
 TEST(RepairMeasures, LossyKindOnHeldBackPosts) {
     std::printf("held-back posts with characters lost: characters right over whole posts\n");
-    std::printf("  %-32s %6s %9s %8s %8s\n", "kind and code page", "lines", "chars", "right", "exact");
+    std::printf("  %-32s %6s %9s %8s %8s %8s %6s\n", "kind and code page", "lines", "chars", "right", "exact",
+                "chosen", "left");
     for (const LossyGarbling& g : kLossy) {
-        size_t lines = 0, exact = 0, chars = 0, right = 0;
+        size_t lines = 0, exact = 0, chars = 0, right = 0, chosen = 0, left = 0;
         for (const std::string& post : HeldBack()) {
             const std::string garbled = g.garble(post);
             if (garbled == g.intact(post)) continue;  // nothing was lost
             ++lines;
-            const std::string out = Output(garbled);
+            const RepairedLine r = RepairLine(garbled);
+            const std::string out = r.kind == kRepairNone ? garbled : r.text;
+            chosen += r.chosen;
+            left += r.lost;
             const std::u32string original = CodePoints(post);
             chars += original.size();
             right += CharactersRight(original, CodePoints(out));
             exact += out == post;
         }
         const double share = 100.0 * right / chars;
-        std::printf("  %-32s %6zu %9zu %7.2f%% %7.2f%%\n", g.name, lines, chars, share, 100.0 * exact / lines);
+        std::printf("  %-32s %6zu %9zu %7.2f%% %7.2f%% %8zu %6zu\n", g.name, lines, chars, share,
+                    100.0 * exact / lines, chosen, left);
         EXPECT_GE(share, g.floor) << g.name;
     }
 }

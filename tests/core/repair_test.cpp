@@ -40,6 +40,8 @@ const Fixture kFixtures[] = {
     {"utf-8 as cp874, bytes dropped", "เธ\u00A0เธฒเธฉเธฒเนเธ—เธข", "ภาษาไทย", kRepairUtf8AsCp874Lossy, 0},
     {"utf-8 as cp874, U+FFFD, word decides", "เธ\u00A0เธฒเธฉเธฒเน\uFFFDเธ—เธข", "ภาษาไทย",
      kRepairUtf8AsCp874Lossy, 0},
+    {"utf-8 as windows-1252, U+FFFD for ก", "à¸\uFFFDà¸²à¸£à¸—à¸³à¸‡à¸²à¸™", "การทำงาน", kRepairUtf8AsLatin1Lossy, 0},
+    {"utf-8 as windows-1252, แ dropped", "à¹à¸¡à¸§à¸à¸¥à¸²à¸‡à¸šà¹‰à¸²à¸™", "แมวกลางบ้าน", kRepairUtf8AsLatin1Lossy, 0},
     {"ascii around the garbled run", "Tolvane: ÊÇÑÊ´Õ (2024)", "Tolvane: สวัสดี (2024)",
      kRepairCp874AsLatin1, 0},
 };

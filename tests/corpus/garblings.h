@@ -50,6 +50,12 @@ inline const Garbling kGarblings[] = {
     {"utf-8 as cp874, dropped", kRepairUtf8AsCp874Lossy,
      [](std::string_view s) { return GarbleUtf8ThroughCp874Lossy(s, false); }, false, true,
      [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }},
+    {"utf-8 as windows-1252, U+FFFD", kRepairUtf8AsLatin1Lossy,
+     [](std::string_view s) { return GarbleUtf8ThroughWindows1252Lossy(s, true); }, false, true,
+     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows1252); }},
+    {"utf-8 as windows-1252, dropped", kRepairUtf8AsLatin1Lossy,
+     [](std::string_view s) { return GarbleUtf8ThroughWindows1252Lossy(s, false); }, false, true,
+     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows1252); }},
 };
 
 // The garbling of that name (the first one when no name matches).

@@ -148,7 +148,7 @@ Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
 
 bool IsContinuation(int b) { return b >= 0x80 && b <= 0xBF; }
 
-// Kinds 3, 4 and 6: the characters are the bytes `page` gave them, and runs of
+// Kinds 3, 4, 6 and 7: the characters are the bytes `page` gave them, and runs of
 // those bytes that make UTF-8 are read as UTF-8. With `lossy`, a Thai
 // character whose last byte is U+FFFD or missing is lost, its candidates the
 // characters whose last byte the page leaves undefined.
@@ -197,7 +197,7 @@ Reading ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, boo
             r.lost.push_back({r.text.size(), candidates[2 * page + (bytes[i + 1] == 0xB9)]});
             r.made.push_back(true);
             r.text.push_back(kLostMark);
-            if (r.kind == kRepairUtf8AsCp874) r.kind = kRepairUtf8AsCp874Lossy;
+            r.kind = page == kPageWindows874 ? kRepairUtf8AsCp874Lossy : kRepairUtf8AsLatin1Lossy;
             i += i + 2 < line.size() && bytes[i + 2] == kLostByte ? 3 : 2;
             continue;
         }
@@ -333,7 +333,9 @@ std::vector<Reading> ReadingsOf(const std::u32string& line) {
     if (traits.aGrave || traits.aTilde) {
         for (GarbleCodePage page : {kPageWindows1252, kPageLatin1}) {
             if (traits.aTilde) readings.push_back(ReadUtf8ThroughPageTwice(line, page));
-            readings.push_back(ReadUtf8ThroughPage(line, page, false));
+            // Windows-1252 leaves five bytes undefined, which a decoder may
+            // have lost (kind 7); Latin-1 defines every byte.
+            readings.push_back(ReadUtf8ThroughPage(line, page, page == kPageWindows1252));
         }
     }
     if (traits.pageCharacter) {

@@ -13,6 +13,9 @@
 //   6  kind 3 with the undefined bytes replaced by U+FFFD or dropped: the lost
 //      characters are chosen by a search under the same model, helped by
 //      the Thai words' frequencies.
+//   7  kind 4 through Windows-1252 with its five undefined bytes (0x81, 0x8D,
+//      0x8F, 0x90, 0x9D) replaced by U+FFFD or dropped, chosen as in kind 6:
+//      ก ญ ฏ ฐ ฝ and แ ํ ๏ ๐ lose their last byte that way.
 #pragma once
 
 #include <cstddef>
@@ -27,14 +30,15 @@ enum RepairKind {
     kRepairUtf8AsLatin1 = 4,
     kRepairUtf8AsLatin1Twice = 5,
     kRepairUtf8AsCp874Lossy = 6,
+    kRepairUtf8AsLatin1Lossy = 7,
 };
-inline constexpr int kRepairKindCount = 7;
+inline constexpr int kRepairKindCount = 8;
 
 struct RepairedLine {
     RepairKind kind = kRepairNone;  // kRepairNone: the line stands as it is
     std::string text;               // the repair, in UTF-8 (empty for kRepairNone)
     size_t lost = 0;                // characters it could not restore (U+FFFD left)
-    size_t chosen = 0;              // lost characters the model chose (a guess, kind 6)
+    size_t chosen = 0;              // lost characters the model chose (a guess: kinds 2, 6, 7)
     const char* codePage = "";      // the code page the line went through
     bool malformed = false;         // the line is not valid UTF-8, and stands as it is
 };
