@@ -57,6 +57,7 @@ struct Reading {
     std::vector<LostPlace> lost;    // the places of the kLostMarks, in order
     std::vector<bool> made;         // for each character of `text`: the reading made it
     size_t unexplained = 0;         // characters beyond ASCII it neither reads nor keeps as Thai
+                                    // (the reading stops at the first)
     size_t thaiMade = 0;            // Thai characters it reads (lost ones not included)
     bool shortRun = false;          // the runs read through the page are too short (kinds 1 and 2)
     double score = 0;               // natural-log likelihood under the Thai model
@@ -130,6 +131,7 @@ Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
                 read = true;
             } else {
                 ++r.unexplained;
+                return r;  // a reading that leaves a character unexplained is not taken
             }
         }
         if (read) {
@@ -220,7 +222,10 @@ Reading ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, boo
             }
         }
         const char32_t c = line[i];
-        if (c >= 0x80 && !IsThai(c) && !(lossy && c == kReplacement)) ++r.unexplained;
+        if (c >= 0x80 && !IsThai(c) && !(lossy && c == kReplacement)) {
+            ++r.unexplained;
+            return r;  // a reading that leaves a character unexplained is not taken
+        }
         r.made.push_back(false);
         r.text.push_back(c);
         ++i;
@@ -239,10 +244,19 @@ Reading ReadUtf8ThroughPageTwice(const std::u32string& line, GarbleCodePage page
 
 // The natural-log likelihood of the line as it stands under the model that
 // explains it best.
-double StandingScore(const std::u32string& line) {
-    double best = ModelScore(TextModel(kThaiModel), line);
-    for (TextModelId id : {kOtherLanguagesModel, kEnglishModel}) best = std::max(best, ModelScore(TextModel(id), line));
-    return best;
+// Whether some model gives the line as it stands a log-likelihood of at least
+// `least`. A model's sum only falls as it goes on, so each stops as soon as it
+// is below: a garbled line falls fast.
+bool StandsAtLeast(const std::u32string& line, double least) {
+    for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
+        const CharModel& model = TextModel(id);
+        ModelState state = ModelStart(model);
+        double sum = 0;
+        size_t i = 0;
+        for (; i < line.size() && sum >= least; ++i) sum += ModelStep(model, &state, line[i]);
+        if (i == line.size() && sum + ModelEnd(model, state) >= least) return true;
+    }
+    return false;
 }
 
 // A reading must read as Thai at all: on average, each Thai character it
@@ -257,11 +271,12 @@ struct ReadingScore {
     size_t madeCount = 0;
 };
 
-ReadingScore ScoreReading(const Reading& r) {
+// Stops early, with `whole` below `least`, once it cannot reach `least`.
+ReadingScore ScoreReading(const Reading& r, double least) {
     const CharModel& thai = TextModel(kThaiModel);
     ReadingScore score;
     ModelState state = ModelStart(thai);
-    for (size_t i = 0; i < r.text.size(); ++i) {
+    for (size_t i = 0; i < r.text.size() && score.whole >= least; ++i) {
         const double step = ModelStep(thai, &state, r.text[i]);
         score.whole += step;
         if (r.made[i] && IsThai(r.text[i])) {
@@ -289,12 +304,14 @@ const Reading* Decide(const std::u32string& line, std::vector<Reading>& readings
             continue;
         }
         if (!r.lost.empty()) ChooseLostCharacters(&r.text, r.lost);
-        const ReadingScore score = ScoreReading(r);
+        // A reading that cannot beat the best so far is not scored to its end.
+        const ReadingScore score = ScoreReading(r, best ? best->score : -1e300);
+        if (best != nullptr && score.whole <= best->score) continue;
         if (score.made < kLeastNatsPerCharacter * static_cast<double>(score.madeCount)) continue;
         r.score = score.whole;
-        if (best == nullptr || r.score > best->score) best = &r;
+        best = &r;
     }
-    if (best == nullptr || best->score < StandingScore(line) + kMargin) return nullptr;
+    if (best == nullptr || StandsAtLeast(line, best->score - kMargin)) return nullptr;
     return best;
 }
 
