@@ -20,9 +20,10 @@ namespace {
 
 // Wider beams find likelier lines, at a cost in speed: on the posts, 8
 // hypotheses put back 93.2% of the characters, 16 94.5%, 32 94.9% (and the
-// words then 95.1%), 48 hardly more.
+// words then 95.0%), 48 hardly more. A hypothesis more than kBeamNats behind
+// the best is dropped: 8 loses nothing, 6 a little.
 constexpr size_t kBeamWidth = 32;
-constexpr double kBeamNats = 12.0;
+constexpr double kBeamNats = 8.0;
 
 struct Hypothesis {
     ModelState state;
@@ -155,6 +156,8 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         extensions.clear();
         double best = -1e300;
         for (size_t h = 0; h < beam.size(); ++h) {
+            // No candidate makes a hypothesis likelier than it is.
+            if (beam[h].score < best - kBeamNats) continue;
             for (size_t k = 0; k < candidates.size(); ++k) {
                 const double score =
                     beam[h].score + ModelSymbolLogProbability(thai, beam[h].state, symbols[k]) + members[k];
@@ -163,10 +166,19 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
                 extensions.push_back({score, static_cast<uint32_t>(h), static_cast<uint32_t>(k)});
             }
         }
-        std::sort(extensions.begin(), extensions.end(),
-                  [](const Extension& a, const Extension& b) { return a.score > b.score; });
+        // The likeliest extensions in order: enough of them sorted for a full
+        // beam, the rest only if merges leave it short.
+        const auto likelier = [](const Extension& a, const Extension& b) { return a.score > b.score; };
+        size_t sorted = std::min(extensions.size(), 2 * kBeamWidth);
+        std::partial_sort(extensions.begin(), extensions.begin() + static_cast<ptrdiff_t>(sorted), extensions.end(),
+                          likelier);
         next.clear();
-        for (const Extension& e : extensions) {
+        for (size_t x = 0; x < extensions.size(); ++x) {
+            if (x == sorted) {
+                std::sort(extensions.begin() + static_cast<ptrdiff_t>(x), extensions.end(), likelier);
+                sorted = extensions.size();
+            }
+            const Extension& e = extensions[x];
             if (next.size() == kBeamWidth || e.score < best - kBeamNats) break;
             const Hypothesis& from = beam[e.hypothesis];
             Hypothesis n = from;
