@@ -21,7 +21,7 @@ TARGETS = [
     ("EscapesToUtf16/percent-ascii", "memcpy", 0.1), ("EscapesToUtf16/entities-ascii", "memcpy", 0.1),
     # The repair of fix: clean lines through the quick test, the lossless
     # kinds, and kind 6 with its search for lost characters.
-    ("RepairLine/clean-thai", "memcpy", 0.1),
+    ("RepairLine/clean-thai", "memcpy", 0.1), ("RepairLine/clean-catalogue", "memcpy", 0.1),
     ("RepairLine/cp874-as-1252", "memcpy", 0.003), ("RepairLine/utf8-as-cp874", "memcpy", 0.003),
     ("RepairLine/utf8-as-1252", "memcpy", 0.003), ("RepairLine/utf8-as-cp874-lossy", "memcpy", 0.0005),
 ]

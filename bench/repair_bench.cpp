@@ -1,5 +1,6 @@
 // The repair engine's speed: RepairLine over real Thai posts (thai-social.txt),
-// clean (the quick test that lets them through), garbled in the lossless
+// clean (the quick test lets most of them through; every line of the Thai
+// catalogues, the formal Thai of a user interface), garbled in the lossless
 // kinds, and with bytes lost (kind 6, U+FFFD), beside memcpy and iconv's UTF-8
 // to UTF-8 over the same bytes. Before anything is timed, each garbled input
 // is repaired once and the share of lines that come back exactly is printed,
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue_corpus.h"
 #include "garble.h"
 #include "repair.h"
 #include "thai_posts.h"
@@ -95,6 +97,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     static const Lines clean = MakeLines(posts, kCleanBytes, nullptr);
+    // Formal Thai of the message catalogues: ASCII and Thai alone, which the
+    // quick clean test passes whole.
+    static const std::vector<std::string> catalogue = ThaiCorpus();
+    static const Lines cleanCatalogue = MakeLines(catalogue.empty() ? posts : catalogue, kCleanBytes, nullptr);
     static const Lines kind1 = MakeLines(posts, kGarbledBytes, [](std::string_view s) {
         return GarbleCp874Through(s, kPageWindows1252);
     });
@@ -108,6 +114,7 @@ int main(int argc, char** argv) {
         return GarbleUtf8ThroughCp874Lossy(s, true);
     });
     RegisterRepair("clean-thai", clean, false);
+    RegisterRepair("clean-catalogue", cleanCatalogue, false);
     RegisterRepair("cp874-as-1252", kind1, true);
     RegisterRepair("utf8-as-cp874", kind3, false);
     RegisterRepair("utf8-as-1252", kind4, false);
