@@ -26,11 +26,6 @@ const std::vector<std::string>& HeldBack() {
     return posts;
 }
 
-// What RepairLine makes of a line: its repair, or the line as it stands.
-std::string Output(const std::string& line) {
-    const RepairedLine r = RepairLine(line);
-    return r.kind == kRepairNone ? line : r.text;
-}
 
 // The least share of lines exact, in percent, for each lossless garbling.
 struct Floor {

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(r.text.empty() && r.lost == 0 && r.chosen == 0);
     } else {
         Check(valid);
-        Check(r.kind >= kRepairCp874AsLatin1 && r.kind < kRepairKindCount);
+        Check(r.kind >= kRepairCp874AsLatin1 && r.kind <= kRepairUtf8AsLatin1Lossy);
         Check(IsValidUtf8(r.text));
         Check(r.text != line);
         Check(!IsLineCertainlyClean(line));
