@@ -34,7 +34,7 @@ struct Floor {
 };
 const Floor kLosslessFloors[] = {
     {"cp874 as windows-1252", 99.4}, {"cp874 as latin-1", 99.4},      {"cp874 as windows-1250", 99.3},
-    {"cp874 as iso-8859-2", 99.3},   {"cp874 as windows-1251", 99.4}, {"cp874 as windows-1257", 99.4},
+    {"cp874 as iso-8859-2", 99.3},   {"cp874 as windows-1251", 99.3}, {"cp874 as windows-1257", 99.4},
     {"cp874 as windows-1257, U+FFFD", 99.4}, {"utf-8 as cp874", 99.5}, {"utf-8 as windows-1252", 99.5},
     {"utf-8 as latin-1", 99.5},      {"utf-8 as windows-1252 twice", 99.5},
 };
@@ -161,8 +161,8 @@ void PrintExamples(const std::vector<std::string>& examples) {
 }
 
 // Lines of other languages changed, while the model of other languages'
-// text is a flat stand-in: short words of Cyrillic capitals.
-constexpr size_t kOtherLanguagesChanged = 31;
+// text is a flat stand-in: short Cyrillic words (ГиБ, Либ), ÅÅÅÅ and ¡¡¡.
+constexpr size_t kOtherLanguagesChanged = 12;
 
 TEST(RepairMeasures, NoFalseRepairsOnCleanText) {
     std::vector<std::string> examples;

@@ -60,6 +60,7 @@ struct Reading {
                                     // (the reading stops at the first)
     size_t thaiMade = 0;            // Thai characters it reads (lost ones not included)
     bool shortRun = false;          // the runs read through the page are too short (kinds 1 and 2)
+    bool capitalsOnly = false;      // through a Cyrillic or Greek page, only what capitals give
     double score = 0;               // natural-log likelihood under the Thai model
 };
 
@@ -142,6 +143,17 @@ Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
             longestRun = std::max(longestRun, run);
             run = 0;
         }
+    }
+    // Through a Cyrillic or Greek page, Thai shows as a mix of signs (ก to ฟ),
+    // capitals (ภ to ฺ) and small letters (เ to ๎): capitals alone are a word
+    // in capitals.
+    if (page == kPageWindows1251 || page == kPageWindows1253) {
+        bool mixed = false;
+        for (size_t i = 0; i < r.text.size() && !mixed; ++i) {
+            const char32_t c = r.text[i];
+            mixed = r.made[i] && ((c >= 0x0E01 && c <= 0x0E1F) || (c >= 0x0E40 && c <= 0x0E4E));
+        }
+        r.capitalsOnly = !mixed;
     }
     r.shortRun = longestRun < kLeastLongestRun ||
                  (thaiStands && (shortestRun < kLeastRunBesideThai || longestRun < kLeastLongestRunBesideThai));
@@ -295,7 +307,7 @@ const Reading* Decide(const std::u32string& line, std::vector<Reading>& readings
     Reading* best = nullptr;
     for (size_t k = 0; k < readings.size(); ++k) {
         Reading& r = readings[k];
-        if (r.unexplained > 0 || r.thaiMade == 0 || r.shortRun || r.text == line) continue;
+        if (r.unexplained > 0 || r.thaiMade == 0 || r.shortRun || r.capitalsOnly || r.text == line) continue;
         // Several pages often give the same reading: it is judged once.
         bool seen = false;
         for (size_t j = 0; j < k && !seen; ++j) seen = readings[j].kind != kRepairNone && readings[j].text == r.text;
