@@ -210,20 +210,30 @@ TEST(RepairMeasures, NoFalseRepairsBesideLatinSigns) {
         if (thai.size() == 60) break;
     }
     const std::vector<SignLine> lines = LatinSignLines(thai);
-    size_t signs = 0, words = 0, signsChanged = 0, wordsChanged = 0;
+    // Lines and lines changed for each way a sign or word stands.
+    std::vector<std::pair<std::string, std::pair<size_t, size_t>>> table;
+    size_t signs = 0, changed = 0;
     std::vector<std::string> examples;
     for (const SignLine& s : lines) {
-        (s.word ? words : signs) += 1;
+        signs += !s.word;
+        auto row = std::find_if(table.begin(), table.end(), [&](const auto& r) { return r.first == s.how; });
+        if (row == table.end()) row = table.insert(table.end(), {s.how, {0, 0}});
+        ++row->second.first;
         const RepairedLine r = RepairLine(s.line);
         if (r.kind == kRepairNone) continue;
-        (s.word ? wordsChanged : signsChanged) += 1;
+        ++changed;
+        ++row->second.second;
         if (examples.size() < 12) examples.push_back("[" + s.what + "] " + s.line + "  ->  " + r.text);
     }
-    std::printf("  Thai beside Latin-1 / Windows-1252 signs: %zu lines, %zu changed\n", signs, signsChanged);
-    std::printf("  Thai beside words of Latin-script languages: %zu lines, %zu changed\n", words, wordsChanged);
+    std::printf("  Thai beside every sign and letter of Latin-1 and Windows-1252 (%zu lines), and words of\n"
+                "  Latin-script languages with each accented letter (%zu lines):\n",
+                signs, lines.size() - signs);
+    for (const auto& [how, counts] : table) {
+        std::printf("    %-20s %6zu lines, %zu changed\n", how.c_str(), counts.first, counts.second);
+    }
     PrintExamples(examples);
     EXPECT_GT(signs, 1000u);
-    EXPECT_EQ(signsChanged + wordsChanged, 0u);
+    EXPECT_EQ(changed, 0u);
 }
 
 }  // namespace

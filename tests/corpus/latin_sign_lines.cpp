@@ -104,23 +104,23 @@ std::vector<SignLine> LatinSignLines(const std::vector<std::string>& thai) {
         for (int context = 0; context < 3; ++context, turn += 2) {
             const std::string& a = around(0);
             const std::string& b = around(1);
-            out.push_back({a + " " + c + " " + b, c + " alone", false});
-            out.push_back({a + c + b, c + " between Thai", false});
-            out.push_back({a + " " + c + "20 " + b, c + " before digits", false});
-            out.push_back({a + " 20" + c + " " + b, c + " after digits", false});
-            out.push_back({a + c, c + " at the end", false});
-            out.push_back({c + a, c + " at the start", false});
-            out.push_back({a + " " + c + c + c, c + " repeated", false});
+            out.push_back({a + " " + c + " " + b, c + " alone", "alone", false});
+            out.push_back({a + c + b, c + " between Thai", "between Thai", false});
+            out.push_back({a + " " + c + "20 " + b, c + " before digits", "before digits", false});
+            out.push_back({a + " 20" + c + " " + b, c + " after digits", "after digits", false});
+            out.push_back({a + c, c + " at the end", "at the end", false});
+            out.push_back({c + a, c + " at the start", "at the start", false});
+            out.push_back({a + " " + c + c + c, c + " repeated", "repeated", false});
             const auto pair = kPairs.find(c);
-            if (pair != kPairs.end()) out.push_back({a + " " + c + b + pair->second, c + " around Thai", false});
+            if (pair != kPairs.end()) out.push_back({a + " " + c + b + pair->second, c + " around Thai", "around Thai", false});
         }
     }
     for (const std::string& word : AccentedWords(characters, 3)) {
         for (int context = 0; context < 2; ++context, turn += 2) {
             const std::string& a = around(0);
             const std::string& b = around(1);
-            out.push_back({a + " " + word + " " + b, word, true});
-            out.push_back({a + word + b, word + " between Thai", true});
+            out.push_back({a + " " + word + " " + b, word, "word", true});
+            out.push_back({a + word + b, word + " between Thai", "word between Thai", true});
         }
     }
     return out;

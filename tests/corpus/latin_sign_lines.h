@@ -12,6 +12,7 @@
 struct SignLine {
     std::string line;  // UTF-8
     std::string what;  // the sign or word, and how it stands ("£ before digits")
+    std::string how;   // how it stands ("before digits"; "word", "word between Thai")
     bool word;         // a word of another language, not a sign
 };
 
