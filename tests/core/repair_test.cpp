@@ -80,10 +80,23 @@ TEST(RepairLine, LeavesRealTextAlone) {
     }
 }
 
-TEST(RepairLine, InvalidUtf8StandsAsItIs) {
-    for (const char* line : {"\xFF\xFE", "\xE0\xB8", "caf\xE9", "\xC3\x28"}) {
-        EXPECT_EQ(RepairLine(line).kind, kRepairNone);
+TEST(RepairLine, InvalidUtf8StandsAsItIsAndIsReported) {
+    for (const char* line : {"\xFF\xFE", "\xE0\xB8", "caf\xE9", "\xC3\x28", "\xCA\xC7\xD1\xCA\xB4\xD5"}) {
+        const RepairedLine r = RepairLine(line);
+        EXPECT_EQ(r.kind, kRepairNone) << line;
+        EXPECT_TRUE(r.malformed) << line;
     }
+    for (const char* line : {"", "plain", "สวัสดี", "ÊÇÑÊ´Õ"}) EXPECT_FALSE(RepairLine(line).malformed) << line;
+}
+
+// A lost Thai letter is chosen, and said to be; a lost byte of anything else
+// (here an emoji's) cannot be, and stays U+FFFD.
+TEST(RepairLine, SaysWhichLostCharactersItChoseAndWhichItCouldNot) {
+    const RepairedLine r = RepairLine("เธ\uFFFDเธฒเธฃเธ—เธณเธ\uFFFDเธฒเธ\uFFFD ๐\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(r.kind, kRepairUtf8AsCp874Lossy);
+    EXPECT_EQ(r.text, "การทำงาน \uFFFD");
+    EXPECT_EQ(r.chosen, 3u);
+    EXPECT_EQ(r.lost, 1u);
 }
 
 // The quick test against its definition, written plainly: only ASCII,
