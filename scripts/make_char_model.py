@@ -159,7 +159,7 @@ def discounts(counts):
     return tuple(min(max(d, 0.05), k) for d, k in ((d1, 1), (d2, 2), (d3, 3)))
 
 
-def train(lines, selves, order, min_counts):
+def train(lines, selves, order, min_counts, prune=0.0):
     nclasses = len(CLASSES)
     self_symbol = {cp: nclasses + 1 + i for i, cp in enumerate(selves)}
     vocabulary = 1 + nclasses + len(selves)
@@ -232,55 +232,74 @@ def train(lines, selves, order, min_counts):
     def disc(n, c):
         return d[n][min(c, 3) - 1]
 
-    # Per context: the total count, and the mass of the kept n-grams.
-    totals = [None] + [collections.Counter() for _ in range(order)]
-    kept_mass = [None] + [collections.Counter() for _ in range(order)]
-    for n in range(1, order + 1):
-        tot = totals[n]
-        mass = kept_mass[n]
-        a = adjusted[n]
-        dn = d[n]
-        keep = kept[n]
-        for g, c in a.items():
-            h = g[:-1]
-            tot[h] += c
-            if g in keep:
-                mass[h] += c - dn[min(c, 3) - 1]
+    def estimate(kept):
+        """The interpolated probabilities of the kept n-grams, and each
+        context's back-off weight."""
+        totals = [None] + [collections.Counter() for _ in range(order)]
+        kept_mass = [None] + [collections.Counter() for _ in range(order)]
+        for n in range(1, order + 1):
+            tot = totals[n]
+            mass = kept_mass[n]
+            dn = d[n]
+            keep = kept[n]
+            for g, c in adjusted[n].items():
+                h = g[:-1]
+                tot[h] += c
+                if g in keep:
+                    mass[h] += c - dn[min(c, 3) - 1]
 
-    def gamma(n, h):
-        total = totals[n].get(h, 0)
-        if not total:
-            return 1.0
-        return 1.0 - kept_mass[n][h] / total
+        def gamma(n, h):
+            total = totals[n].get(h, 0)
+            if not total:
+                return 1.0
+            return 1.0 - kept_mass[n][h] / total
 
-    # Interpolated probabilities of the kept n-grams, order by order.
-    prob = {}
-    uniform = 1.0 / vocabulary
-    g0 = gamma(1, '')
-    for s in range(vocabulary):
-        g = chr(s)
-        c = adjusted[1].get(g, 0)
-        p = g0 * uniform
-        if g in kept[1] and c:
-            p += (c - disc(1, c)) / totals[1]['']
-        prob[g] = p
+        prob = {}
+        uniform = 1.0 / vocabulary
+        g0 = gamma(1, '')
+        for s in range(vocabulary):
+            g = chr(s)
+            c = adjusted[1].get(g, 0)
+            p = g0 * uniform
+            if g in kept[1] and c:
+                p += (c - disc(1, c)) / totals[1]['']
+            prob[g] = p
 
-    def lookup(h, w):
-        # p(w | h) for any h, by backing off through the kept n-grams.
-        g = h + w
-        p = prob.get(g)
-        if p is not None:
-            return p
-        return gamma(len(g), h) * lookup(h[1:], w)
+        def lookup(h, w):
+            # p(w | h) for any h, by backing off through the kept n-grams.
+            g = h + w
+            p = prob.get(g)
+            if p is not None:
+                return p
+            return gamma(len(g), h) * lookup(h[1:], w)
 
-    for n in range(2, order + 1):
-        a = adjusted[n]
-        for g in sorted(kept[n]):
-            h = g[:-1]
-            c = a.get(g, 0)
-            lower = lookup(h[1:], g[-1])
-            own = (c - disc(n, c)) / totals[n][h] if c else 0.0
-            prob[g] = own + gamma(n, h) * lower
+        for n in range(2, order + 1):
+            a = adjusted[n]
+            for g in sorted(kept[n]):
+                h = g[:-1]
+                c = a.get(g, 0)
+                lower = lookup(h[1:], g[-1])
+                own = (c - disc(n, c)) / totals[n][h] if c else 0.0
+                prob[g] = own + gamma(n, h) * lower
+        return prob, gamma, lookup
+
+    prob, gamma, lookup = estimate(kept)
+    if prune > 0:
+        # Weighted-difference pruning, from the top order down: an n-gram
+        # that extends no kept n-gram goes when its count times the gain in
+        # log-probability over backing off is below `prune` nats.
+        for n in range(order, 2, -1):
+            prefixes = {g[:-1] for g in kept[n + 1]} if n < order else set()
+            drop = set()
+            for g in kept[n]:
+                if g in prefixes:
+                    continue
+                h = g[:-1]
+                backed = gamma(n, h) * lookup(h[1:], g[-1])
+                if raw[n][g] * (math.log(prob[g]) - math.log(backed)) < prune:
+                    drop.add(g)
+            kept[n] -= drop
+        prob, gamma, lookup = estimate(kept)
 
     # Backoff weight of each kept context that has kept continuations.
     has_children = set()
@@ -299,7 +318,7 @@ def train(lines, selves, order, min_counts):
     for cls in range(nclasses):
         total = sum(member_counts[cls].values())
         denominator = total + sizes[cls]
-        unseen.append(quantise(math.log(denominator)))
+        unseen.append(quantise(math.log(max(denominator, 1))))
         for cp, c in sorted(member_counts[cls].items()):
             members.append((cp, cls, quantise(-math.log((c + 1) / denominator))))
     members.sort()
@@ -379,7 +398,7 @@ def write_binary(model, path):
 
     sections = []
     sections.append(struct.pack('<%dI' % len(first_child), *first_child))
-    sections.append(struct.pack('<%dI' % len(nodes), *back_link))
+    sections.append(struct.pack('<%dI' % inner, *back_link[:inner]))
     sections.append(struct.pack('<%dI' % len(selves), *selves))
     sections.append(struct.pack('<%dI' % len(members), *[m[0] for m in members]))
     sections.append(struct.pack('<%dI' % len(RANGES), *[r[0] for r in RANGES]))
@@ -394,7 +413,7 @@ def write_binary(model, path):
     sections.append(struct.pack('<%dH' % len(dense), *dense))
     sections.append(struct.pack('<%dB' % len(members), *[m[1] for m in members]))
     sections.append(struct.pack('<%dB' % len(RANGES), *[r[1] for r in RANGES]))
-    header = struct.pack('<8s12I', b'TVCHARM1', model['order'], model['vocabulary'], len(nodes),
+    header = struct.pack('<8s12I', b'TVCHARM2', model['order'], model['vocabulary'], len(nodes),
                          inner, len(selves), len(members), nclasses, len(RANGES), SCALE, 0, 0, 0)
     out = bytearray(header)
     for s in sections:
@@ -458,6 +477,8 @@ def main():
     parser.add_argument('--order', type=int, default=5)
     parser.add_argument('--min-count', default='1,1,2,2,2',
                         help='least count kept per order, comma-separated (orders past the list use its last)')
+    parser.add_argument('--prune', type=float, default=0.0,
+                        help='drop n-grams of order 3 and up whose count times log-probability gain is below this')
     parser.add_argument('--hold-back', type=int, default=0,
                         help='leave out each line whose 1-based number is a multiple of this')
     parser.add_argument('--out', required=True, help='the binary the core compiles in')
@@ -467,7 +488,7 @@ def main():
     mins = [int(x) for x in args.min_count.split(',')]
     mins += [mins[-1]] * (args.order - len(mins))
     selves = make_alphabet(args.alphabet, lines)
-    model = train(lines, selves, args.order, mins)
+    model = train(lines, selves, args.order, mins, args.prune)
     size, nodes = write_binary(model, args.out)
     if args.readable:
         import os

@@ -10,11 +10,19 @@ mkdir -p "$out"
 data="$root/data"
 train="python3 $root/scripts/make_char_model.py"
 
-# Thai: the posts, less the held-back fifth (line numbers that are multiples of 5).
-$train --alphabet thai --order 5 --min-count 1,1,2,2,2 --hold-back 5 \
-  --out "$out/thai.bin" --readable "$out/thai.arpa.xz" "$data/corpus/thai-social.txt"
-# Other languages: CLDR's names and phrases (data/cldr/).
-$train --alphabet top:0 --order 1 --out "$out/other.bin" --readable "$out/other.arpa.xz" /dev/null
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+# Thai: the posts, less the held-back fifth (line numbers that are multiples
+# of 5, scripts/thai_posts.py).
+python3 "$root/scripts/thai_posts.py" training > "$tmp/thai-social-training.txt"
+$train --alphabet thai --order 5 --min-count 1,1,2,2,2 --prune 4 \
+  --out "$out/thai.bin" --readable "$out/thai.arpa.xz" "$tmp/thai-social-training.txt"
+# Other languages: CLDR's names and phrases in 213 languages (data/cldr/), and
+# the runs of the training posts between their Thai (English, names, hashtags).
+python3 "$root/scripts/thai_posts.py" non-thai-runs > "$tmp/non-thai-runs.txt"
+$train --alphabet top:600 --order 5 --min-count 1,1,2,2,2 --prune 30 \
+  --out "$out/other.bin" --readable "$out/other.arpa.xz" "$data/cldr/cldr-text.txt" "$tmp/non-thai-runs.txt"
 # English: a flat stand-in until it is trained.
 $train --alphabet top:0 --order 1 --out "$out/english.bin" --readable "$out/english.arpa.xz" /dev/null
 python3 "$root/scripts/make_thai_words.py" "$data/corpus/thai-word-frequencies.tsv" "$out/thai_words.bin"

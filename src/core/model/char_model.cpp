@@ -5,12 +5,15 @@
 // alphabet (node 1 + s for symbol s), then each order's n-grams grouped by
 // the n-gram they extend, so that a node's children are contiguous and sorted
 // by symbol. Each node holds the cost of its last symbol after the others
-// (-ln p, interpolated, in 1/1024 nat), and a link to the longest of its
-// proper suffixes that has children; a node with children also holds the
-// cost of backing off from it. A state is the node of the longest suffix of
+// (-ln p, interpolated, in 1/1024 nat). The nodes below the top order (the
+// "inner" ones, first in the order) also hold where their children start, the
+// cost of backing off from them and a link to the longest of their proper
+// suffixes that has children. A state is the node of the longest suffix of
 // the text so far that has children, so a step looks for the symbol among
 // the state's children and backs off along the links until it is there (at
-// the latest among the root's, which hold every symbol).
+// the latest among the root's, which hold every symbol). The n-grams of the
+// top order, most of the nodes, carry no link: the state after one is found
+// by looking for the same symbol after the shorter contexts.
 #include "char_model.h"
 
 #include <algorithm>
@@ -54,7 +57,7 @@ const T* Section(const unsigned char* data, size_t* at, size_t count) {
 CharModel Load(ModelBlob blob) {
     CharModel m;
     uint32_t h[12];
-    if (blob.bytes < kHeaderBytes || std::memcmp(blob.data, "TVCHARM1", 8) != 0) return m;
+    if (blob.bytes < kHeaderBytes || std::memcmp(blob.data, "TVCHARM2", 8) != 0) return m;
     std::memcpy(h, blob.data + 8, sizeof h);
     m.data = blob.data;
     m.bytes = blob.bytes;
@@ -69,7 +72,7 @@ CharModel Load(ModelBlob blob) {
     m.nats = 1.0f / static_cast<float>(h[8]);
     size_t at = kHeaderBytes;
     m.firstChild = Section<uint32_t>(blob.data, &at, m.inner + 1);
-    m.backLink = Section<uint32_t>(blob.data, &at, m.nodes);
+    m.backLink = Section<uint32_t>(blob.data, &at, m.inner);
     m.selves = Section<uint32_t>(blob.data, &at, m.selfCount);
     m.memberChars = Section<uint32_t>(blob.data, &at, m.memberCount);
     m.rangeStarts = Section<uint32_t>(blob.data, &at, m.rangeCount);
@@ -99,13 +102,15 @@ uint32_t Child(const CharModel& m, uint32_t node, uint32_t symbol) {
     return at != end && *at == symbol ? static_cast<uint32_t>(at - m.nodeSymbol) : 0;
 }
 
-// The cost of `symbol` after state node `node`; *found gets the n-gram's node.
-uint32_t SymbolCost(const CharModel& m, uint32_t node, uint32_t symbol, uint32_t* found) {
+// The cost of `symbol` after state node `node`; *found gets the n-gram's
+// node, *context the node it was found under.
+uint32_t SymbolCost(const CharModel& m, uint32_t node, uint32_t symbol, uint32_t* found, uint32_t* context) {
     uint32_t cost = 0;
     for (;;) {
         const uint32_t child = Child(m, node, symbol);
         if (child) {
             *found = child;
+            *context = node;
             return cost + m.nodeCost[child];
         }
         cost += m.backoffCost[node];
@@ -113,8 +118,18 @@ uint32_t SymbolCost(const CharModel& m, uint32_t node, uint32_t symbol, uint32_t
     }
 }
 
-uint32_t NextState(const CharModel& m, uint32_t node) {
-    return HasChildren(m, node) ? node : m.backLink[node];
+// The state after `symbol` was found as node `found` under `context`: that
+// node if it has children, else the longest shorter context after which the
+// symbol's node has children.
+uint32_t NextState(const CharModel& m, uint32_t found, uint32_t context, uint32_t symbol) {
+    if (HasChildren(m, found)) return found;
+    if (found < m.inner) return m.backLink[found];
+    while (context != 0) {
+        context = m.backLink[context];
+        const uint32_t child = Child(m, context, symbol);
+        if (child && HasChildren(m, child)) return child;
+    }
+    return 0;
 }
 
 uint32_t ClassOf(const CharModel& m, char32_t c) {
@@ -162,23 +177,23 @@ const CharModel& TextModel(TextModelId id) {
 
 ModelState ModelStart(const CharModel& model) {
     if (!model.data) return {};
-    return {NextState(model, 1)};
+    return {NextState(model, 1, 0, 0)};
 }
 
 float ModelStep(const CharModel& model, ModelState* state, char32_t c) {
     if (!model.data) return -16.0f;
     uint32_t member;
     const uint32_t symbol = Symbolize(model, c, &member);
-    uint32_t found = 0;
-    const uint32_t cost = SymbolCost(model, state->context, symbol, &found) + member;
-    state->context = NextState(model, found);
+    uint32_t found = 0, context = 0;
+    const uint32_t cost = SymbolCost(model, state->context, symbol, &found, &context) + member;
+    state->context = NextState(model, found, context, symbol);
     return -static_cast<float>(cost) * model.nats;
 }
 
 float ModelEnd(const CharModel& model, ModelState state) {
     if (!model.data) return -16.0f;
-    uint32_t found = 0;
-    return -static_cast<float>(SymbolCost(model, state.context, 0, &found)) * model.nats;
+    uint32_t found = 0, context = 0;
+    return -static_cast<float>(SymbolCost(model, state.context, 0, &found, &context)) * model.nats;
 }
 
 double ModelScore(const CharModel& model, std::u32string_view text, bool wholeLine) {
@@ -202,6 +217,6 @@ uint32_t ModelSymbol(const CharModel& model, char32_t c, float* memberLogProbabi
 
 float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32_t symbol) {
     if (!model.data || symbol >= model.symbols) return -16.0f;
-    uint32_t found = 0;
-    return -static_cast<float>(SymbolCost(model, state.context, symbol, &found)) * model.nats;
+    uint32_t found = 0, context = 0;
+    return -static_cast<float>(SymbolCost(model, state.context, symbol, &found, &context)) * model.nats;
 }
