@@ -33,9 +33,9 @@ struct Floor {
     double floor;
 };
 const Floor kLosslessFloors[] = {
-    {"cp874 as windows-1252", 99.4}, {"cp874 as latin-1", 99.4},      {"cp874 as windows-1250", 99.3},
-    {"cp874 as iso-8859-2", 99.3},   {"cp874 as windows-1251", 99.3}, {"cp874 as windows-1257", 99.4},
-    {"cp874 as windows-1257, U+FFFD", 99.4}, {"utf-8 as cp874", 99.5}, {"utf-8 as windows-1252", 99.5},
+    {"cp874 as windows-1252", 99.3}, {"cp874 as latin-1", 99.3},      {"cp874 as windows-1250", 99.2},
+    {"cp874 as iso-8859-2", 99.2},   {"cp874 as windows-1251", 99.3}, {"cp874 as windows-1257", 99.3},
+    {"cp874 as windows-1257, U+FFFD", 99.3}, {"utf-8 as cp874", 99.5}, {"utf-8 as windows-1252", 99.5},
     {"utf-8 as latin-1", 99.5},      {"utf-8 as windows-1252 twice", 99.5},
 };
 
@@ -104,9 +104,9 @@ struct LossyGarbling {
 
 const LossyGarbling kLossy[] = {
     {"6  utf-8 as cp874, U+FFFD", [](std::string_view s) { return GarbleUtf8ThroughCp874Lossy(s, true); },
-     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }, 94.7},
+     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }, 94.6},
     {"6  utf-8 as cp874, dropped", [](std::string_view s) { return GarbleUtf8ThroughCp874Lossy(s, false); },
-     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }, 94.7},
+     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }, 94.6},
     {"7  utf-8 as windows-1252, U+FFFD",
      [](std::string_view s) { return GarbleUtf8ThroughWindows1252Lossy(s, true); },
      [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows1252); }, 99.5},
@@ -161,8 +161,8 @@ void PrintExamples(const std::vector<std::string>& examples) {
 }
 
 // Lines of other languages changed, while the model of other languages'
-// text is a flat stand-in: short Cyrillic words (ГиБ, Либ), ÅÅÅÅ and ¡¡¡.
-constexpr size_t kOtherLanguagesChanged = 12;
+// text was a flat stand-in: now [ΕΝΤΟΛΗ] and %u.%2.2u ГиБ.
+constexpr size_t kOtherLanguagesChanged = 2;
 
 TEST(RepairMeasures, NoFalseRepairsOnCleanText) {
     std::vector<std::string> examples;

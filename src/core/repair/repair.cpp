@@ -29,14 +29,16 @@ constexpr int kBarrier = -2;
 constexpr int kLostByte = -3;
 
 // How much likelier, in nats, a reading must be under the Thai model than the
-// line as it stands under its best model. Tuned on the training posts and
-// the catalogues; measured on the held-back posts.
-constexpr double kMargin = 6.0;
+// line as it stands under its best model. Tuned on the training posts and the
+// catalogues: from 6 to 8 leaves 1 more post of 9,187 garbled and changes 2
+// fewer catalogue lines; 14 leaves 15 more.
+constexpr double kMargin = 8.0;
 
 
 // A reading through a single-byte page must read a run of at least
-// kLeastLongestRun characters in a row: Thai garbled that way is runs of
-// letters, a sign or an accented letter now and then («%s», canción) is not.
+// kLeastLongestRun characters in a row, not all the same: Thai garbled that
+// way is runs of letters, a sign or an accented letter now and then («%s»,
+// canción, ¡¡¡) is not.
 // Beside Thai that stands as it is, every run must have kLeastRunBesideThai
 // characters, one of them kLeastLongestRunBesideThai: a lone sign next to
 // Thai (£20, «ดี», ¡¡¡) is a sign, not garbled letters.
@@ -60,7 +62,6 @@ struct Reading {
                                     // (the reading stops at the first)
     size_t thaiMade = 0;            // Thai characters it reads (lost ones not included)
     bool shortRun = false;          // the runs read through the page are too short (kinds 1 and 2)
-    bool capitalsOnly = false;      // through a Cyrillic or Greek page, only what capitals give
     double score = 0;               // natural-log likelihood under the Thai model
 };
 
@@ -110,7 +111,7 @@ Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
     const CodePageTable& table = CodePageTableOf(page);
     const CodePageTable& cp874 = CodePageTableOf(kPageWindows874);
     const std::u32string_view lostCandidates = PageLostCandidates(page);
-    bool thaiStands = false;
+    bool thaiStands = false, oneCharacter = true;
     size_t run = 0, shortestRun = SIZE_MAX, longestRun = 0;
     for (size_t i = 0; i <= line.size(); ++i) {
         const char32_t c = i < line.size() ? line[i] : 0;
@@ -137,23 +138,14 @@ Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
         }
         if (read) {
             r.made[i] = true;
+            if (run > 0 && r.text[i] != r.text[i - 1]) oneCharacter = false;
             ++run;
         } else if (run > 0) {
             shortestRun = std::min(shortestRun, run);
-            longestRun = std::max(longestRun, run);
+            if (!oneCharacter) longestRun = std::max(longestRun, run);
             run = 0;
+            oneCharacter = true;
         }
-    }
-    // Through a Cyrillic or Greek page, Thai shows as a mix of signs (ก to ฟ),
-    // capitals (ภ to ฺ) and small letters (เ to ๎): capitals alone are a word
-    // in capitals.
-    if (page == kPageWindows1251 || page == kPageWindows1253) {
-        bool mixed = false;
-        for (size_t i = 0; i < r.text.size() && !mixed; ++i) {
-            const char32_t c = r.text[i];
-            mixed = r.made[i] && ((c >= 0x0E01 && c <= 0x0E1F) || (c >= 0x0E40 && c <= 0x0E4E));
-        }
-        r.capitalsOnly = !mixed;
     }
     r.shortRun = longestRun < kLeastLongestRun ||
                  (thaiStands && (shortestRun < kLeastRunBesideThai || longestRun < kLeastLongestRunBesideThai));
@@ -307,7 +299,7 @@ const Reading* Decide(const std::u32string& line, std::vector<Reading>& readings
     Reading* best = nullptr;
     for (size_t k = 0; k < readings.size(); ++k) {
         Reading& r = readings[k];
-        if (r.unexplained > 0 || r.thaiMade == 0 || r.shortRun || r.capitalsOnly || r.text == line) continue;
+        if (r.unexplained > 0 || r.thaiMade == 0 || r.shortRun || r.text == line) continue;
         // Several pages often give the same reading: it is judged once.
         bool seen = false;
         for (size_t j = 0; j < k && !seen; ++j) seen = readings[j].kind != kRepairNone && readings[j].text == r.text;
