@@ -35,6 +35,7 @@ struct Floor {
 const Floor kLosslessFloors[] = {
     {"cp874 as windows-1252", 99.3}, {"cp874 as latin-1", 99.3},      {"cp874 as windows-1250", 99.2},
     {"cp874 as iso-8859-2", 99.2},   {"cp874 as windows-1251", 99.3}, {"cp874 as windows-1257", 99.3},
+    {"cp874 as windows-1253", 99.3}, {"cp874 as windows-1254", 99.4},
     {"cp874 as windows-1257, U+FFFD", 99.3}, {"utf-8 as cp874", 99.5}, {"utf-8 as windows-1252", 99.5},
     {"utf-8 as latin-1", 99.5},      {"utf-8 as windows-1252 twice", 99.5},
 };
@@ -160,10 +161,6 @@ void PrintExamples(const std::vector<std::string>& examples) {
     for (const std::string& e : examples) std::printf("    %s\n", e.c_str());
 }
 
-// Lines of other languages changed, while the model of other languages'
-// text was a flat stand-in: now [ΕΝΤΟΛΗ] and %u.%2.2u ГиБ.
-constexpr size_t kOtherLanguagesChanged = 2;
-
 TEST(RepairMeasures, NoFalseRepairsOnCleanText) {
     std::vector<std::string> examples;
     const size_t posts = Changed(HeldBack(), &examples);
@@ -197,7 +194,7 @@ TEST(RepairMeasures, NoFalseRepairsOnCleanText) {
                 languages, lines, changed, changedLanguages.c_str());
     PrintExamples(examples);
     EXPECT_GT(languages, 100u);
-    EXPECT_LE(changed, kOtherLanguagesChanged);
+    EXPECT_EQ(changed, 0u);
 }
 
 

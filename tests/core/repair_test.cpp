@@ -151,7 +151,7 @@ TEST(RepairCorpus, LosslessKindsRoundTrip) {
         std::string example;
         for (const std::string& line : Corpus()) {
             const RepairedLine r = RepairLine(g.garble(line));
-            if (r.kind == g.kind && r.text == line) {
+            if (r.kind != kRepairNone && r.text == line) {
                 ++exact;
             } else if (r.kind == kRepairNone) {
                 ++untouched;

@@ -3,9 +3,10 @@
 // those bytes read the right way; characters the page lacks stand as they
 // are. A reading is judged only when it explains every character beyond
 // ASCII (read through the page, or Thai that stands) and makes Thai. Then one
-// function decides: the likeliest reading under the Thai model is taken when
-// it beats the line as it stands, scored by whichever model explains it best
-// (Thai, other languages, English), by kMargin nats.
+// function decides: the words a reading changes are scored under the Thai
+// model, the same words of the line as they stand under whichever model
+// explains each best (Thai, other languages, English), and the reading that
+// gains most is taken when it gains kMargin nats.
 #include "repair.h"
 
 #include <algorithm>
@@ -29,10 +30,12 @@ constexpr int kBarrier = -2;
 constexpr int kLostByte = -3;
 
 // How much likelier, in nats, a reading must be under the Thai model than the
-// line as it stands under its best model. Tuned on the training posts and the
-// catalogues: from 6 to 8 leaves 1 more post of 9,187 garbled and changes 2
-// fewer catalogue lines; 14 leaves 15 more.
-constexpr double kMargin = 8.0;
+// line as it stands under its best model, word by word. Tuned on half the
+// training posts garbled through Windows-1252 and through Windows-1251, and the
+// catalogues: 6 leaves 25 and 28 of 9,187 posts garbled and changes 4
+// catalogue lines, 8 the same posts and 2 lines, 11 2 posts more and 1 line,
+// 14 11 posts more and still 1 line.
+constexpr double kMargin = 11.0;
 
 
 // A reading through a single-byte page must read a run of at least
@@ -62,7 +65,7 @@ struct Reading {
                                     // (the reading stops at the first)
     size_t thaiMade = 0;            // Thai characters it reads (lost ones not included)
     bool shortRun = false;          // the runs read through the page are too short (kinds 1 and 2)
-    double score = 0;               // natural-log likelihood under the Thai model
+    bool capitalsOnly = false;      // through the Greek page, only what capitals give
 };
 
 const char* PageName(GarbleCodePage page) { return CodePageTableOf(page).name; }
@@ -146,6 +149,18 @@ Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
             run = 0;
             oneCharacter = true;
         }
+    }
+    // Through the Greek page, Thai shows as a mix of signs (ก to ฟ), capitals
+    // (ภ to ฺ) and small letters (เ to ๎): capitals alone are a Greek word in
+    // capitals, which the model of other languages knows less well than
+    // Cyrillic ones.
+    if (page == kPageWindows1253) {
+        bool mixed = false;
+        for (size_t i = 0; i < r.text.size() && !mixed; ++i) {
+            const char32_t c = r.text[i];
+            mixed = r.made[i] && ((c >= 0x0E01 && c <= 0x0E1F) || (c >= 0x0E40 && c <= 0x0E4E));
+        }
+        r.capitalsOnly = !mixed;
     }
     r.shortRun = longestRun < kLeastLongestRun ||
                  (thaiStands && (shortestRun < kLeastRunBesideThai || longestRun < kLeastLongestRunBesideThai));
@@ -246,60 +261,107 @@ Reading ReadUtf8ThroughPageTwice(const std::u32string& line, GarbleCodePage page
     return twice;
 }
 
-// The natural-log likelihood of the line as it stands under the model that
-// explains it best.
-// Whether some model gives the line as it stands a log-likelihood of at least
-// `least`. A model's sum only falls as it goes on, so each stops as soon as it
-// is below: a garbled line falls fast.
-bool StandsAtLeast(const std::u32string& line, double least) {
-    for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
-        const CharModel& model = TextModel(id);
-        ModelState state = ModelStart(model);
-        double sum = 0;
-        size_t i = 0;
-        for (; i < line.size() && sum >= least; ++i) sum += ModelStep(model, &state, line[i]);
-        if (i == line.size() && sum + ModelEnd(model, state) >= least) return true;
-    }
-    return false;
-}
-
 // A reading must read as Thai at all: on average, each Thai character it
 // makes at least this likely under the Thai model where it stands.
 constexpr double kLeastNatsPerCharacter = -4.6;
 
-// The natural-log likelihood of a reading's text under the Thai model, and the
-// part of it that falls on the Thai characters the reading made.
-struct ReadingScore {
-    double whole = 0;
-    double made = 0;
-    size_t madeCount = 0;
-};
-
-// Stops early, with `whole` below `least`, once it cannot reach `least`.
-ReadingScore ScoreReading(const Reading& r, double least) {
-    const CharModel& thai = TextModel(kThaiModel);
-    ReadingScore score;
-    ModelState state = ModelStart(thai);
-    for (size_t i = 0; i < r.text.size() && score.whole >= least; ++i) {
-        const double step = ModelStep(thai, &state, r.text[i]);
-        score.whole += step;
-        if (r.made[i] && IsThai(r.text[i])) {
-            score.made += step;
-            ++score.madeCount;
+// A text cut into words at ASCII spaces, each word with the spaces before it.
+// Every reading keeps the line's spaces, so its words pair with the line's.
+std::vector<std::u32string_view> WordsOf(std::u32string_view text) {
+    std::vector<std::u32string_view> words;
+    size_t start = 0;
+    for (size_t i = 1; i <= text.size(); ++i) {
+        if (i == text.size() || (text[i] == U' ' && text[i - 1] != U' ')) {
+            words.push_back(text.substr(start, i - start));
+            start = i;
         }
     }
-    score.whole += ModelEnd(thai, state);
-    return score;
+    return words;
+}
+
+// The natural-log likelihood of a word under `model`: from the line's start
+// for the first word (the others start with their spaces), to the line's end
+// for the last. Stops once below `least`.
+double WordScore(const CharModel& model, std::u32string_view word, bool first, bool last, double least = -1e300) {
+    ModelState state = first ? ModelStart(model) : ModelState{};
+    double sum = 0;
+    for (size_t i = 0; i < word.size() && sum >= least; ++i) sum += ModelStep(model, &state, word[i]);
+    return last && sum >= least ? sum + ModelEnd(model, state) : sum;
+}
+
+// The natural-log likelihood of a word as it stands under the model that
+// explains it best. A model stops once it falls below the best so far.
+double StandingScore(std::u32string_view word, bool first, bool last) {
+    double best = -1e300;
+    for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
+        best = std::max(best, WordScore(TextModel(id), word, first, last, best));
+    }
+    return best;
+}
+
+// The line as it stands, word by word, each word's score worked out when a
+// reading first changes it.
+struct Standing {
+    std::vector<std::u32string_view> words;
+    std::vector<double> scores;
+    std::vector<bool> scored;
+    double Score(size_t i) {
+        if (!scored[i]) scores[i] = StandingScore(words[i], i == 0, i + 1 == words.size());
+        scored[i] = true;
+        return scores[i];
+    }
+};
+
+// How much likelier, in nats, a reading is than the line as it stands: for each
+// word the reading changes, its likelihood under the Thai model less that of
+// the line's word under the model that explains it best (words it leaves alone
+// count nothing, so English beside garbled Thai weighs on neither side). Also
+// whether the Thai characters the reading makes read as Thai at all.
+struct Gain {
+    double nats = 0;
+    bool readsAsThai = false;
+};
+
+Gain GainOf(const Reading& r, Standing& standing) {
+    const CharModel& thai = TextModel(kThaiModel);
+    std::vector<std::u32string_view> words = WordsOf(r.text);
+    std::vector<std::u32string_view> lineWords = standing.words;
+    if (words.size() != lineWords.size()) return {};  // never so: a reading keeps the spaces
+    Gain gain;
+    double made = 0;
+    size_t madeCount = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == lineWords[i]) continue;
+        const size_t at = static_cast<size_t>(words[i].data() - r.text.data());
+        ModelState state = i == 0 ? ModelStart(thai) : ModelState{};
+        double sum = 0;
+        for (size_t j = 0; j < words[i].size(); ++j) {
+            const double step = ModelStep(thai, &state, words[i][j]);
+            sum += step;
+            if (r.made[at + j] && IsThai(words[i][j])) {
+                made += step;
+                ++madeCount;
+            }
+        }
+        if (i + 1 == words.size()) sum += ModelEnd(thai, state);
+        gain.nats += sum - standing.Score(i);
+    }
+    gain.readsAsThai = madeCount > 0 && made >= kLeastNatsPerCharacter * static_cast<double>(madeCount);
+    return gain;
 }
 
 // The one decision: of the readings that explain the line, make Thai and read
-// as Thai, the likeliest under the Thai model, if it beats the line as it
-// stands by kMargin; else none.
+// as Thai, the one that gains most on the line as it stands, if it gains
+// kMargin; else none.
 const Reading* Decide(const std::u32string& line, std::vector<Reading>& readings) {
+    Standing standing{WordsOf(line), {}, {}};
+    standing.scores.resize(standing.words.size());
+    standing.scored.assign(standing.words.size(), false);
     Reading* best = nullptr;
+    double bestGain = kMargin;
     for (size_t k = 0; k < readings.size(); ++k) {
         Reading& r = readings[k];
-        if (r.unexplained > 0 || r.thaiMade == 0 || r.shortRun || r.text == line) continue;
+        if (r.unexplained > 0 || r.thaiMade == 0 || r.shortRun || r.capitalsOnly || r.text == line) continue;
         // Several pages often give the same reading: it is judged once.
         bool seen = false;
         for (size_t j = 0; j < k && !seen; ++j) seen = readings[j].kind != kRepairNone && readings[j].text == r.text;
@@ -308,14 +370,11 @@ const Reading* Decide(const std::u32string& line, std::vector<Reading>& readings
             continue;
         }
         if (!r.lost.empty()) ChooseLostCharacters(&r.text, r.lost);
-        // A reading that cannot beat the best so far is not scored to its end.
-        const ReadingScore score = ScoreReading(r, best ? best->score : -1e300);
-        if (best != nullptr && score.whole <= best->score) continue;
-        if (score.made < kLeastNatsPerCharacter * static_cast<double>(score.madeCount)) continue;
-        r.score = score.whole;
+        const Gain gain = GainOf(r, standing);
+        if (!gain.readsAsThai || gain.nats < bestGain) continue;
+        bestGain = gain.nats;
         best = &r;
     }
-    if (best == nullptr || StandsAtLeast(line, best->score - kMargin)) return nullptr;
     return best;
 }
 
