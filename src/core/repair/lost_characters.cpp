@@ -52,6 +52,7 @@ constexpr double kOutsideWordNats = -12.0;
 constexpr double kWordWeight = 0.5;
 constexpr double kWindowSlack = 4.0;
 constexpr size_t kWindow = 6;
+constexpr size_t kWordReach = 16;
 
 // How a Thai run reads as words: the best split into words of the Thai words'
 // list, each scored by its frequency.
@@ -100,9 +101,11 @@ void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places) {
     for (const LostPlace& place : places) {
         const size_t at = place.at;
         const char32_t chosen = (*text)[at];
+        // The run of Thai around the place, at most kWordReach characters to
+        // either side (long runs of Thai without a space are common).
         size_t start = at, end = at + 1;
-        while (start > 0 && IsThai((*text)[start - 1])) --start;
-        while (end < text->size() && IsThai((*text)[end])) ++end;
+        while (start > 0 && at - start < kWordReach && IsThai((*text)[start - 1])) --start;
+        while (end < text->size() && end - at <= kWordReach && IsThai((*text)[end])) ++end;
         if (end - start < 2) continue;
         const double base = WindowScore(*text, at, chosen, states[at]);
         const double baseWords = WordScore(std::u32string_view(*text).substr(start, end - start));
