@@ -33,11 +33,11 @@ struct Floor {
     double floor;
 };
 const Floor kLosslessFloors[] = {
-    {"cp874 as windows-1252", 99.3}, {"cp874 as latin-1", 99.3},      {"cp874 as windows-1250", 99.2},
-    {"cp874 as iso-8859-2", 99.2},   {"cp874 as windows-1251", 99.3}, {"cp874 as windows-1257", 99.3},
-    {"cp874 as windows-1253", 99.3}, {"cp874 as windows-1254", 99.4},
-    {"cp874 as windows-1257, U+FFFD", 99.3}, {"utf-8 as cp874", 99.5}, {"utf-8 as windows-1252", 99.5},
-    {"utf-8 as latin-1", 99.5},      {"utf-8 as windows-1252 twice", 99.5},
+    {"cp874 as windows-1252", 99.5}, {"cp874 as latin-1", 99.5},      {"cp874 as windows-1250", 99.4},
+    {"cp874 as iso-8859-2", 99.4},   {"cp874 as windows-1251", 99.5}, {"cp874 as windows-1257", 99.5},
+    {"cp874 as windows-1253", 99.3}, {"cp874 as windows-1254", 99.5},
+    {"cp874 as windows-1257, U+FFFD", 99.5}, {"utf-8 as cp874", 99.8}, {"utf-8 as windows-1252", 99.8},
+    {"utf-8 as latin-1", 99.8},      {"utf-8 as windows-1252 twice", 99.8},
 };
 
 TEST(RepairMeasures, LosslessKindsOnHeldBackPosts) {

@@ -163,7 +163,7 @@ TEST(RepairCorpus, LosslessKindsRoundTrip) {
         const double share = 100.0 * exact / Corpus().size();
         std::printf("%-28s %5zu lines: %6.2f%% exact, %zu left, %zu other\n", g.name, Corpus().size(), share,
                     untouched, wrong);
-        EXPECT_GE(share, 95.0) << g.name << "; for example " << example;
+        EXPECT_GE(share, 97.0) << g.name << "; for example " << example;
     }
 }
 

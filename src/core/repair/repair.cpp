@@ -262,8 +262,11 @@ Reading ReadUtf8ThroughPageTwice(const std::u32string& line, GarbleCodePage page
 }
 
 // A reading must read as Thai at all: on average, each Thai character it
-// makes at least this likely under the Thai model where it stands.
-constexpr double kLeastNatsPerCharacter = -4.6;
+// makes at least this likely under the Thai model where it stands. Tuned on
+// the training posts and the catalogues: -4.6 leaves 251 of the Thai
+// catalogues' 6,986 lines garbled through Windows-1252 (code page 874 bytes or
+// UTF-8), -5.0 158, and -5.5 128 but changes a line of another language.
+constexpr double kLeastNatsPerCharacter = -5.0;
 
 // A text cut into words at ASCII spaces, each word with the spaces before it.
 // Every reading keeps the line's spaces, so its words pair with the line's.
