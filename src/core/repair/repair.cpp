@@ -362,8 +362,12 @@ const Reading* Decide(const std::u32string& line, std::vector<Reading>& readings
     standing.scored.assign(standing.words.size(), false);
     Reading* best = nullptr;
     double bestGain = kMargin;
+    // The readings with nothing lost first: when one of them is taken, no
+    // search for lost characters is needed.
+    for (int pass = 0; pass < 2 && best == nullptr; ++pass)
     for (size_t k = 0; k < readings.size(); ++k) {
         Reading& r = readings[k];
+        if (r.lost.empty() != (pass == 0)) continue;
         if (r.unexplained > 0 || r.thaiMade == 0 || r.shortRun || r.capitalsOnly || r.text == line) continue;
         // Several pages often give the same reading: it is judged once.
         bool seen = false;
