@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release preset and runs every part of the throughput benchmark:
 # the core beside ICU, glibc iconv and memcpy on 16 MiB of Thai and of ASCII
-# prose, then the repair of `fix` on real Thai posts beside iconv and memcpy;
+# prose, then the repair of `fix` on real Thai posts beside iconv and memcpy,
+# then the models of text on the held-back posts;
 # after each, the table of ratios and the targets, each a ratio to a peer or
 # to memcpy in the same run (bench/ratios.py). A missed target is reported,
 # not fatal: the exit status is non-zero only when a part fails to build or
@@ -41,6 +42,7 @@ run_part() {
 }
 run_part core_bench "$@"
 run_part repair_bench "$@"
+run_part model_bench "$@"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "parts that failed to run: ${failed[*]}" >&2
   exit 1

@@ -14,22 +14,27 @@ A character outside them counts as its class's symbol, and pays besides the
 cost of being that member of its class: -ln((count + 1) / (class count +
 class size)) from the training text, so a class's members sum to one.
 
-Counts of n-grams of order 3 and more that occur fewer than --min-count times
-are left out; the mass they had goes to their context's back-off, so each
-context's probabilities still sum to one. Costs are -ln p in units of
-1/1024 nat, stored as 16-bit integers (the readable form gives the same
-quantised values).
+N-grams that occur fewer than --min-count times (per order) are left out,
+and then, from the top order down, those whose count times their gain in
+log-probability over backing off is below --prune nats (weighted-difference
+pruning: the bigger, the smaller the model). The mass they had goes to their
+context's back-off, so each context's probabilities still sum to one. Costs
+are -ln p in units of 1/1024 nat, stored as 16-bit integers (the readable
+form gives the same quantised values). The binary's layout is in
+write_binary() and src/core/model/char_model.cpp.
 
 Usage:
-  make_char_model.py --alphabet thai --order 5 --hold-back 5 \\
-      --out data/models/thai.bin --readable data/models/thai.arpa.xz data/corpus/thai-social.txt
+  make_char_model.py --alphabet thai --order 5 --prune 4 \\
+      --out data/models/thai.bin --readable data/models/thai.arpa.xz train.txt
 Several inputs may be given; a line counts once per input it appears in.
 Same inputs and options, same bytes out.
 """
 import argparse
+import bisect
 import collections
 import lzma
 import math
+import os
 import struct
 import sys
 
@@ -99,7 +104,6 @@ _RANGE_STARTS = [s for s, _ in RANGES]
 
 
 def class_of(cp):
-    import bisect
     return RANGES[bisect.bisect_right(_RANGE_STARTS, cp) - 1][1]
 
 
@@ -397,23 +401,27 @@ def write_binary(model, path):
         dense.append(s if s is not None else 0x8000 | class_of(cp))
 
     sections = []
-    sections.append(struct.pack('<%dI' % len(first_child), *first_child))
-    sections.append(struct.pack('<%dI' % inner, *back_link[:inner]))
+    # Per inner node (and one more, whose first child closes the last run):
+    # first child, back-off link, back-off cost; per node: symbol | cost << 16;
+    # per node of the top order: its back-off link.
+    records = []
+    for i in range(inner + 1):
+        g = nodes[i] if i < inner else None
+        records += [first_child[i], back_link[i] if i < inner else 0,
+                    quantise(-math.log(backoff[g])) if g is not None and g in backoff else 0]
+    sections.append(struct.pack('<%dI' % len(records), *records))
+    sections.append(struct.pack('<%dI' % len(nodes), *[
+        (ord(g[-1]) | quantise(-math.log(prob[g])) << 16) if g else 0 for g in nodes]))
+    sections.append(struct.pack('<%dI' % (len(nodes) - inner), *back_link[inner:]))
     sections.append(struct.pack('<%dI' % len(selves), *selves))
     sections.append(struct.pack('<%dI' % len(members), *[m[0] for m in members]))
     sections.append(struct.pack('<%dI' % len(RANGES), *[r[0] for r in RANGES]))
-    sections.append(struct.pack('<%dH' % len(nodes), *[ord(g[-1]) if g else 0 for g in nodes]))
-    sections.append(struct.pack('<%dH' % len(nodes),
-                                *[quantise(-math.log(prob[g])) if g else 0 for g in nodes]))
-    sections.append(struct.pack('<%dH' % inner,
-                                *[quantise(-math.log(backoff[g])) if g in backoff else 0
-                                  for g in nodes[:inner]]))
     sections.append(struct.pack('<%dH' % len(members), *[m[2] for m in members]))
     sections.append(struct.pack('<%dH' % nclasses, *model['unseen']))
     sections.append(struct.pack('<%dH' % len(dense), *dense))
     sections.append(struct.pack('<%dB' % len(members), *[m[1] for m in members]))
     sections.append(struct.pack('<%dB' % len(RANGES), *[r[1] for r in RANGES]))
-    header = struct.pack('<8s12I', b'TVCHARM2', model['order'], model['vocabulary'], len(nodes),
+    header = struct.pack('<8s12I', b'TVCHARM4', model['order'], model['vocabulary'], len(nodes),
                          inner, len(selves), len(members), nclasses, len(RANGES), SCALE, 0, 0, 0)
     out = bytearray(header)
     for s in sections:
@@ -491,7 +499,6 @@ def main():
     model = train(lines, selves, args.order, mins, args.prune)
     size, nodes = write_binary(model, args.out)
     if args.readable:
-        import os
         write_readable(model, args.readable, [os.path.basename(p) + (
             ' (lines whose number is not a multiple of %d)' % args.hold_back if args.hold_back else '')
             for p in args.inputs])

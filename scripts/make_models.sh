@@ -14,14 +14,17 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
 # Thai: the posts, less the held-back fifth (line numbers that are multiples
-# of 5, scripts/thai_posts.py).
+# of 5, scripts/thai_posts.py), and the Thai words of the TNC list, each once
+# (formal Thai: 4.12 bits per character on the Thai catalogues instead of 4.25,
+# 3.12 on the held-back posts instead of 3.10).
 python3 "$root/scripts/thai_posts.py" training > "$tmp/thai-social-training.txt"
+python3 "$root/scripts/make_thai_words.py" --list "$data/corpus/thai-word-frequencies.tsv" > "$tmp/tnc-thai-words.txt"
 $train --alphabet thai --order 5 --min-count 1,1,2,2,2 --prune 4 \
-  --out "$out/thai.bin" --readable "$out/thai.arpa.xz" "$tmp/thai-social-training.txt"
-# Other languages: CLDR's names and phrases in 213 languages (data/cldr/), and
+  --out "$out/thai.bin" --readable "$out/thai.arpa.xz" "$tmp/thai-social-training.txt" "$tmp/tnc-thai-words.txt"
+# Other languages: CLDR's names and phrases in 214 languages (data/cldr/), and
 # the runs of the training posts between their Thai (English, names, hashtags).
 python3 "$root/scripts/thai_posts.py" non-thai-runs > "$tmp/non-thai-runs.txt"
-$train --alphabet top:600 --order 5 --min-count 1,1,2,2,2 --prune 30 \
+$train --alphabet top:600 --order 5 --min-count 1,1,2,2,2 --prune 160 \
   --out "$out/other.bin" --readable "$out/other.arpa.xz" "$data/cldr/cldr-text.txt" "$tmp/non-thai-runs.txt"
 # English: a flat stand-in until it is trained.
 $train --alphabet top:0 --order 1 --out "$out/english.bin" --readable "$out/english.arpa.xz" /dev/null

@@ -13,7 +13,9 @@ the cost of the word that ends there (0xFFFF: none), the index of its first
 child (one more entry closes the last node's children).
 
 Usage: python3 scripts/make_thai_words.py data/corpus/thai-word-frequencies.tsv data/models/thai_words.bin
-Same input, same bytes out.
+       python3 scripts/make_thai_words.py --list data/corpus/thai-word-frequencies.tsv > words.txt
+(the second prints the kept words one a line, in the file's order: formal
+Thai the Thai model also learns from). Same input, same bytes out.
 """
 import math
 import struct
@@ -23,8 +25,7 @@ SCALE = 1024
 NOT_A_WORD = 0xFFFF
 
 
-def main():
-    source, target = sys.argv[1], sys.argv[2]
+def read(source):
     words = {}
     total = 0
     with open(source, encoding='utf-8') as f:
@@ -34,6 +35,16 @@ def main():
             total += count
             if word and all('\u0e01' <= c <= '\u0e5b' for c in word):
                 words[word] = words.get(word, 0) + count
+    return words, total
+
+
+def main():
+    if sys.argv[1] == '--list':
+        words, _ = read(sys.argv[2])
+        sys.stdout.write(''.join(w + '\n' for w in words))
+        return
+    source, target = sys.argv[1], sys.argv[2]
+    words, total = read(source)
     # Breadth-first: the nodes of each depth sorted by (parent index, character).
     index = {'': 0}
     nodes = ['']

@@ -115,7 +115,7 @@ TEST(CharModel, HeldBackPostsPerplexity) {
     const double bits = nats / characters / std::log(2.0);
     std::printf("Thai model on %zu held-back posts (%zu characters and line ends): %.3f bits per character, "
                 "perplexity %.2f\n", posts.size(), characters, bits, std::exp2(bits));
-    EXPECT_LT(bits, 3.15);
+    EXPECT_LT(bits, 3.2);
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(ModelCorpus, OtherLanguagesScoreAboveTheirThaiMisreadings) {
                 lines, languages, kSample, otherNats / otherChars / std::log(2.0), misread, beaten,
                 100.0 * beaten / std::max<size_t>(misread, 1), within8, 100.0 * within8 / std::max<size_t>(misread, 1));
     ASSERT_GT(misread, 1000u);
-    EXPECT_LT(static_cast<double>(beaten) / misread, 0.02);
+    EXPECT_LT(static_cast<double>(beaten) / misread, 0.005);
 }
 
 TEST(ModelCorpus, ThaiCataloguesPerplexity) {
@@ -111,7 +111,7 @@ TEST(ModelCorpus, ThaiCataloguesPerplexity) {
     ASSERT_GT(chars, 10000u);
     const double bits = nats / chars / std::log(2.0);
     std::printf("Thai model on the Thai catalogues (%zu characters): %.3f bits per character\n", chars, bits);
-    EXPECT_LT(bits, 4.6);
+    EXPECT_LT(bits, 4.3);
 }
 
 }  // namespace

@@ -4,16 +4,16 @@
 // the n-grams in breadth-first order: the root, one node per symbol of the
 // alphabet (node 1 + s for symbol s), then each order's n-grams grouped by
 // the n-gram they extend, so that a node's children are contiguous and sorted
-// by symbol. Each node holds the cost of its last symbol after the others
-// (-ln p, interpolated, in 1/1024 nat). The nodes below the top order (the
-// "inner" ones, first in the order) also hold where their children start, the
-// cost of backing off from them and a link to the longest of their proper
-// suffixes that has children. A state is the node of the longest suffix of
-// the text so far that has children, so a step looks for the symbol among
-// the state's children and backs off along the links until it is there (at
-// the latest among the root's, which hold every symbol). The n-grams of the
-// top order, most of the nodes, carry no link: the state after one is found
-// by looking for the same symbol after the shorter contexts.
+// by symbol. Each node holds its last symbol and that symbol's cost after the
+// others (-ln p, interpolated, in 1/1024 nat) in one 32-bit entry. The nodes
+// below the top order (the "inner" ones, first in the order) also have a
+// record of where their children start, a link to the longest of their proper
+// suffixes that has children and the cost of backing off from them; the
+// nodes of the top order have that link alone. A state is the node of the
+// longest suffix of the text so far that has children, so a step looks for
+// the symbol among the state's children and backs off along the links until
+// it is there (at the latest among the root's, which hold every symbol); the
+// state after it is the node found, or its link when it has no children.
 #include "char_model.h"
 
 #include <algorithm>
@@ -21,20 +21,24 @@
 
 #include "model_data.h"
 
+struct InnerNode {
+    uint32_t firstChild;
+    uint32_t backLink;
+    uint32_t backoffCost;
+};
+
 struct CharModel {
     const unsigned char* data = nullptr;
     size_t bytes = 0;
     uint32_t order = 0, symbols = 0, nodes = 0, inner = 0;
     uint32_t selfCount = 0, memberCount = 0, classCount = 0, rangeCount = 0;
     float nats = 0;  // nats per cost unit
-    const uint32_t* firstChild = nullptr;
-    const uint32_t* backLink = nullptr;
+    const InnerNode* innerNodes = nullptr;  // inner + 1 records
+    const uint32_t* entries = nullptr;      // symbol | cost << 16, per node
+    const uint32_t* leafLink = nullptr;     // back-off link, per node of the top order
     const uint32_t* selves = nullptr;
     const uint32_t* memberChars = nullptr;
     const uint32_t* rangeStarts = nullptr;
-    const uint16_t* nodeSymbol = nullptr;
-    const uint16_t* nodeCost = nullptr;
-    const uint16_t* backoffCost = nullptr;
     const uint16_t* memberCost = nullptr;
     const uint16_t* unseenCost = nullptr;
     const uint16_t* dense = nullptr;  // code points below kDense: symbol, or 0x8000 | class
@@ -57,7 +61,7 @@ const T* Section(const unsigned char* data, size_t* at, size_t count) {
 CharModel Load(ModelBlob blob) {
     CharModel m;
     uint32_t h[12];
-    if (blob.bytes < kHeaderBytes || std::memcmp(blob.data, "TVCHARM2", 8) != 0) return m;
+    if (blob.bytes < kHeaderBytes || std::memcmp(blob.data, "TVCHARM4", 8) != 0) return m;
     std::memcpy(h, blob.data + 8, sizeof h);
     m.data = blob.data;
     m.bytes = blob.bytes;
@@ -71,14 +75,12 @@ CharModel Load(ModelBlob blob) {
     m.rangeCount = h[7];
     m.nats = 1.0f / static_cast<float>(h[8]);
     size_t at = kHeaderBytes;
-    m.firstChild = Section<uint32_t>(blob.data, &at, m.inner + 1);
-    m.backLink = Section<uint32_t>(blob.data, &at, m.inner);
+    m.innerNodes = Section<InnerNode>(blob.data, &at, m.inner + 1);
+    m.entries = Section<uint32_t>(blob.data, &at, m.nodes);
+    m.leafLink = Section<uint32_t>(blob.data, &at, m.nodes - m.inner);
     m.selves = Section<uint32_t>(blob.data, &at, m.selfCount);
     m.memberChars = Section<uint32_t>(blob.data, &at, m.memberCount);
     m.rangeStarts = Section<uint32_t>(blob.data, &at, m.rangeCount);
-    m.nodeSymbol = Section<uint16_t>(blob.data, &at, m.nodes);
-    m.nodeCost = Section<uint16_t>(blob.data, &at, m.nodes);
-    m.backoffCost = Section<uint16_t>(blob.data, &at, m.inner);
     m.memberCost = Section<uint16_t>(blob.data, &at, m.memberCount);
     m.unseenCost = Section<uint16_t>(blob.data, &at, m.classCount);
     m.dense = Section<uint16_t>(blob.data, &at, kDense);
@@ -89,47 +91,50 @@ CharModel Load(ModelBlob blob) {
 }
 
 bool HasChildren(const CharModel& m, uint32_t node) {
-    return node < m.inner && m.firstChild[node + 1] > m.firstChild[node];
+    return node < m.inner && m.innerNodes[node + 1].firstChild > m.innerNodes[node].firstChild;
+}
+
+uint32_t EntryCost(uint32_t entry) {
+    return entry >> 16;
 }
 
 // The child of `node` for `symbol`, or 0.
 uint32_t Child(const CharModel& m, uint32_t node, uint32_t symbol) {
     if (node == 0) return 1 + symbol;
     if (node >= m.inner) return 0;
-    const uint16_t* begin = m.nodeSymbol + m.firstChild[node];
-    const uint16_t* end = m.nodeSymbol + m.firstChild[node + 1];
-    const uint16_t* at = std::lower_bound(begin, end, static_cast<uint16_t>(symbol));
-    return at != end && *at == symbol ? static_cast<uint32_t>(at - m.nodeSymbol) : 0;
+    uint32_t lo = m.innerNodes[node].firstChild, hi = m.innerNodes[node + 1].firstChild;
+    while (lo < hi) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        const uint32_t s = m.entries[mid] & 0xFFFF;
+        if (s == symbol) return mid;
+        if (s < symbol) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return 0;
 }
 
-// The cost of `symbol` after state node `node`; *found gets the n-gram's
-// node, *context the node it was found under.
-uint32_t SymbolCost(const CharModel& m, uint32_t node, uint32_t symbol, uint32_t* found, uint32_t* context) {
+// The cost of `symbol` after state node `node`; *found gets the n-gram's node.
+uint32_t SymbolCost(const CharModel& m, uint32_t node, uint32_t symbol, uint32_t* found) {
     uint32_t cost = 0;
     for (;;) {
         const uint32_t child = Child(m, node, symbol);
         if (child) {
             *found = child;
-            *context = node;
-            return cost + m.nodeCost[child];
+            return cost + EntryCost(m.entries[child]);
         }
-        cost += m.backoffCost[node];
-        node = m.backLink[node];
+        cost += m.innerNodes[node].backoffCost;
+        node = m.innerNodes[node].backLink;
     }
 }
 
-// The state after `symbol` was found as node `found` under `context`: that
-// node if it has children, else the longest shorter context after which the
-// symbol's node has children.
-uint32_t NextState(const CharModel& m, uint32_t found, uint32_t context, uint32_t symbol) {
+// The state after the n-gram of node `found`: the node itself if it has
+// children, else the longest of its suffixes that has.
+uint32_t NextState(const CharModel& m, uint32_t found) {
     if (HasChildren(m, found)) return found;
-    if (found < m.inner) return m.backLink[found];
-    while (context != 0) {
-        context = m.backLink[context];
-        const uint32_t child = Child(m, context, symbol);
-        if (child && HasChildren(m, child)) return child;
-    }
-    return 0;
+    return found < m.inner ? m.innerNodes[found].backLink : m.leafLink[found - m.inner];
 }
 
 uint32_t ClassOf(const CharModel& m, char32_t c) {
@@ -177,23 +182,23 @@ const CharModel& TextModel(TextModelId id) {
 
 ModelState ModelStart(const CharModel& model) {
     if (!model.data) return {};
-    return {NextState(model, 1, 0, 0)};
+    return {NextState(model, 1)};
 }
 
 float ModelStep(const CharModel& model, ModelState* state, char32_t c) {
     if (!model.data) return -16.0f;
     uint32_t member;
     const uint32_t symbol = Symbolize(model, c, &member);
-    uint32_t found = 0, context = 0;
-    const uint32_t cost = SymbolCost(model, state->context, symbol, &found, &context) + member;
-    state->context = NextState(model, found, context, symbol);
+    uint32_t found = 0;
+    const uint32_t cost = SymbolCost(model, state->context, symbol, &found) + member;
+    state->context = NextState(model, found);
     return -static_cast<float>(cost) * model.nats;
 }
 
 float ModelEnd(const CharModel& model, ModelState state) {
     if (!model.data) return -16.0f;
-    uint32_t found = 0, context = 0;
-    return -static_cast<float>(SymbolCost(model, state.context, 0, &found, &context)) * model.nats;
+    uint32_t found = 0;
+    return -static_cast<float>(SymbolCost(model, state.context, 0, &found)) * model.nats;
 }
 
 double ModelScore(const CharModel& model, std::u32string_view text, bool wholeLine) {
@@ -217,6 +222,6 @@ uint32_t ModelSymbol(const CharModel& model, char32_t c, float* memberLogProbabi
 
 float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32_t symbol) {
     if (!model.data || symbol >= model.symbols) return -16.0f;
-    uint32_t found = 0, context = 0;
-    return -static_cast<float>(SymbolCost(model, state.context, symbol, &found, &context)) * model.nats;
+    uint32_t found = 0;
+    return -static_cast<float>(SymbolCost(model, state.context, symbol, &found)) * model.nats;
 }

@@ -18,8 +18,8 @@ struct CharModel;  // the compiled-in data; see char_model.cpp
 const CharModel& TextModel(TextModelId id);
 
 // What the model remembers of the last characters: the longest of them it has
-// counts after. Two states are equal exactly when the model predicts the same
-// after both.
+// counts after. Two equal states predict the same; ModelState{} remembers
+// nothing (no line start either).
 struct ModelState {
     uint32_t context = 0;
     friend bool operator==(ModelState, ModelState) = default;
@@ -37,7 +37,8 @@ float ModelStep(const CharModel& model, ModelState* state, char32_t c);
 // Natural-log probability that the line ends here.
 float ModelEnd(const CharModel& model, ModelState state);
 
-// Sum over a whole text, start and end included when `wholeLine`.
+// Sum over a whole text, start and end included when `wholeLine`; otherwise
+// the text is scored from ModelState{} (no context: the middle of a line).
 double ModelScore(const CharModel& model, std::u32string_view text, bool wholeLine = true);
 
 // What a model is made of, for the tests and the measures.

@@ -31,11 +31,11 @@ constexpr int kLostByte = -3;
 
 // How much likelier, in nats, a reading must be under the Thai model than the
 // line as it stands under its best model, word by word. Tuned on half the
-// training posts garbled through Windows-1252 and through Windows-1251, and the
-// catalogues: 6 leaves 25 and 28 of 9,187 posts garbled and changes 4
-// catalogue lines, 8 the same posts and 2 lines, 11 2 posts more and 1 line,
-// 14 11 posts more and still 1 line.
-constexpr double kMargin = 11.0;
+// training posts garbled through Windows-1252 and Windows-1251, and the
+// catalogues: 11 leaves 24 and 59 of 9,187 posts garbled and changes 4 lines
+// of other languages; 14 leaves 35 and 72 and changes 1; 17 leaves 55 and 85
+// and changes none.
+constexpr double kMargin = 14.0;
 
 
 // A reading through a single-byte page must read a run of at least
@@ -65,7 +65,7 @@ struct Reading {
                                     // (the reading stops at the first)
     size_t thaiMade = 0;            // Thai characters it reads (lost ones not included)
     bool shortRun = false;          // the runs read through the page are too short (kinds 1 and 2)
-    bool capitalsOnly = false;      // through the Greek page, only what capitals give
+    bool capitalsOnly = false;      // through a Cyrillic or Greek page, only what capitals give
 };
 
 const char* PageName(GarbleCodePage page) { return CodePageTableOf(page).name; }
@@ -150,11 +150,10 @@ Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
             oneCharacter = true;
         }
     }
-    // Through the Greek page, Thai shows as a mix of signs (ก to ฟ), capitals
-    // (ภ to ฺ) and small letters (เ to ๎): capitals alone are a Greek word in
-    // capitals, which the model of other languages knows less well than
-    // Cyrillic ones.
-    if (page == kPageWindows1253) {
+    // Through a Cyrillic or Greek page, Thai shows as a mix of signs (ก to ฟ),
+    // capitals (ภ to ฺ) and small letters (เ to ๎): capitals alone are a word
+    // in capitals, which the model of other languages knows less well.
+    if (page == kPageWindows1251 || page == kPageWindows1253) {
         bool mixed = false;
         for (size_t i = 0; i < r.text.size() && !mixed; ++i) {
             const char32_t c = r.text[i];

@@ -1,0 +1,90 @@
+// The models' throughput on the held-back Thai posts: a whole-line score under
+// the Thai model and under the model of other languages, and the Thai words
+// found at every position, beside reading the same UTF-8 into code points
+// (the peer every row is a ratio to: a scorer can be no faster than that).
+//   build/release/bench/model_bench
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "char_model.h"
+#include "thai_posts.h"
+#include "thai_words.h"
+#include "utf8.h"
+
+namespace {
+
+struct Posts {
+    std::vector<std::string> utf8;
+    std::vector<std::u32string> text;
+    size_t bytes = 0;
+};
+
+const Posts& HeldBack() {
+    static const Posts posts = [] {
+        Posts p;
+        p.utf8 = ThaiPosts(PostsPart::kHeldBack);
+        for (const std::string& line : p.utf8) {
+            std::u32string text;
+            Utf8ToCodePoints(line, &text);
+            p.text.push_back(std::move(text));
+            p.bytes += line.size() + 1;
+        }
+        return p;
+    }();
+    return posts;
+}
+
+void BM_ReadCodePoints(benchmark::State& state) {
+    const Posts& posts = HeldBack();
+    std::u32string text;
+    for (auto _ : state) {
+        for (const std::string& line : posts.utf8) {
+            Utf8ToCodePoints(line, &text);
+            benchmark::DoNotOptimize(text.data());
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * posts.bytes));
+}
+
+void Score(benchmark::State& state, TextModelId id) {
+    const Posts& posts = HeldBack();
+    const CharModel& model = TextModel(id);
+    for (auto _ : state) {
+        double sum = 0;
+        for (const std::u32string& text : posts.text) sum += ModelScore(model, text);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * posts.bytes));
+}
+
+void BM_ScoreThaiModel(benchmark::State& state) {
+    Score(state, kThaiModel);
+}
+
+void BM_ScoreOtherLanguagesModel(benchmark::State& state) {
+    Score(state, kOtherLanguagesModel);
+}
+
+void BM_FindThaiWordsEverywhere(benchmark::State& state) {
+    const Posts& posts = HeldBack();
+    ThaiWordMatch found[32];
+    for (auto _ : state) {
+        size_t n = 0;
+        for (const std::u32string& text : posts.text) {
+            for (size_t i = 0; i < text.size(); ++i) n += FindThaiWords(text, i, found, 32);
+        }
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * posts.bytes));
+}
+
+BENCHMARK(BM_ReadCodePoints);
+BENCHMARK(BM_ScoreThaiModel);
+BENCHMARK(BM_ScoreOtherLanguagesModel);
+BENCHMARK(BM_FindThaiWordsEverywhere);
+
+}  // namespace
+
+BENCHMARK_MAIN();
