@@ -35,7 +35,8 @@ def main():
         if b.get("run_type") == "aggregate" or "bytes_per_second" not in b:
             continue
         name = b.get("run_name", b["name"]).replace("/real_time", "")
-        row, who = name.rsplit("/", 1)
+        # ROW/ours, ROW/PEER, ROW/memcpy; a name without a peer is a row of ours.
+        row, who = name.rsplit("/", 1) if "/" in name else (name, "ours")
         if row not in rows:
             rows[row] = {}
             order.append(row)
