@@ -1,9 +1,11 @@
-// The repair engine's speed: RepairLine over real Thai lines from the message
-// catalogues, clean (the quick test that lets them through), garbled in the
-// lossless kinds, and with bytes lost (U+FFFD), beside memcpy and iconv's UTF-8 to UTF-8 over the same bytes.
-// Before anything is timed, each garbled input is repaired once and the share
-// of lines that come back exactly is printed, so that the speed is that of the
-// real work.
+// The repair engine's speed: RepairLine over real Thai posts (thai-social.txt),
+// clean (the quick test lets most of them through; every line of the Thai
+// catalogues, the formal Thai of a user interface), garbled in the lossless
+// kinds, and with bytes lost (kind 6, U+FFFD), beside memcpy and iconv's UTF-8
+// to UTF-8 over the same bytes. Before anything is timed, each garbled input
+// is repaired once and the share of lines that come back exactly is printed,
+// so that the speed is that of the real work. scripts/bench.sh prints the
+// targets as ratios to memcpy in the same run (bench/ratios.py).
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 
@@ -15,6 +17,7 @@
 #include "catalogue_corpus.h"
 #include "garble.h"
 #include "repair.h"
+#include "thai_posts.h"
 
 namespace {
 
@@ -22,16 +25,17 @@ constexpr size_t kCleanBytes = 16 << 20;
 constexpr size_t kGarbledBytes = 2 << 20;
 
 struct Lines {
-    std::string text;                 // the lines, each ended by LF
+    std::string text;  // the lines, each ended by LF
     std::vector<std::string_view> lines;
     std::vector<std::string> originals;
 };
 
-Lines MakeLines(const std::vector<std::string>& corpus, size_t bytes,
-                std::string (*garble)(std::string_view)) {
+Lines MakeLines(const std::vector<std::string>& corpus, size_t bytes, std::string (*garble)(std::string_view)) {
     Lines l;
     for (size_t i = 0; l.text.size() < bytes; i = (i + 1) % corpus.size()) {
-        l.text += garble ? garble(corpus[i]) : corpus[i];
+        const std::string garbled = garble ? garble(corpus[i]) : corpus[i];
+        if (garbled.find('\n') != std::string::npos) continue;
+        l.text += garbled;
         l.text += '\n';
         l.originals.push_back(corpus[i]);
     }
@@ -43,11 +47,12 @@ Lines MakeLines(const std::vector<std::string>& corpus, size_t bytes,
     return l;
 }
 
-void RegisterRepair(const std::string& name, const Lines& input) {
+void RegisterRepair(const std::string& name, const Lines& input, bool throughCp874) {
     size_t exact = 0;
     for (size_t i = 0; i < input.lines.size(); ++i) {
         const RepairedLine r = RepairLine(input.lines[i]);
-        exact += (r.kind == kRepairNone ? std::string(input.lines[i]) : r.text) == input.originals[i];
+        const std::string expected = throughCp874 ? ThroughCp874(input.originals[i]) : input.originals[i];
+        exact += (r.kind == kRepairNone ? std::string(input.lines[i]) : r.text) == expected;
     }
     std::fprintf(stderr, "%-24s %8zu lines, %6.2f%% as the original after RepairLine\n", name.c_str(),
                  input.lines.size(), 100.0 * exact / input.lines.size());
@@ -86,29 +91,34 @@ void RegisterRepair(const std::string& name, const Lines& input) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    const std::vector<std::string> corpus = ThaiCorpus();
-    if (corpus.empty()) {
-        std::fprintf(stderr, "no Thai catalogues: run scripts/setup.sh\n");
+    static const std::vector<std::string> posts = ThaiPosts(PostsPart::kAll);
+    if (posts.empty()) {
+        std::fprintf(stderr, "no Thai posts: thai-social.txt is missing\n");
         return 1;
     }
-    static const Lines clean = MakeLines(corpus, kCleanBytes, nullptr);
-    static const Lines kind1 = MakeLines(corpus, kGarbledBytes, [](std::string_view s) {
+    static const Lines clean = MakeLines(posts, kCleanBytes, nullptr);
+    // Formal Thai of the message catalogues: ASCII and Thai alone, which the
+    // quick clean test passes whole.
+    static const std::vector<std::string> catalogue = ThaiCorpus();
+    static const Lines cleanCatalogue = MakeLines(catalogue.empty() ? posts : catalogue, kCleanBytes, nullptr);
+    static const Lines kind1 = MakeLines(posts, kGarbledBytes, [](std::string_view s) {
         return GarbleCp874Through(s, kPageWindows1252);
     });
-    static const Lines kind3 = MakeLines(corpus, kGarbledBytes, [](std::string_view s) {
+    static const Lines kind3 = MakeLines(posts, kGarbledBytes, [](std::string_view s) {
         return GarbleUtf8Through(s, kPageWindows874);
     });
-    static const Lines kind4 = MakeLines(corpus, kGarbledBytes, [](std::string_view s) {
+    static const Lines kind4 = MakeLines(posts, kGarbledBytes, [](std::string_view s) {
         return GarbleUtf8Through(s, kPageWindows1252);
     });
-    static const Lines kind6 = MakeLines(corpus, kGarbledBytes / 4, [](std::string_view s) {
+    static const Lines kind6 = MakeLines(posts, kGarbledBytes / 4, [](std::string_view s) {
         return GarbleUtf8ThroughCp874Lossy(s, true);
     });
-    RegisterRepair("clean-thai", clean);
-    RegisterRepair("cp874-as-1252", kind1);
-    RegisterRepair("utf8-as-cp874", kind3);
-    RegisterRepair("utf8-as-1252", kind4);
-    RegisterRepair("utf8-as-cp874-lossy", kind6);
+    RegisterRepair("clean-thai", clean, false);
+    RegisterRepair("clean-catalogue", cleanCatalogue, false);
+    RegisterRepair("cp874-as-1252", kind1, true);
+    RegisterRepair("utf8-as-cp874", kind3, false);
+    RegisterRepair("utf8-as-1252", kind4, false);
+    RegisterRepair("utf8-as-cp874-lossy", kind6, false);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -59,10 +59,11 @@ TEST_F(RepairProcess, FixRepairsGarbledLinesAndPassesTheRest) {
 }
 
 TEST_F(RepairProcess, ReportCountsKindsAndNamesLinesWithLostCharacters) {
-    // Line 7 loses a character that no word restores: a lone consonant, and
-    // line 8 one that the word การ restores.
+    // Line 7 loses a character that cannot be chosen: an emoji (F0 9F 98 82,
+    // ๐ and three U+FFFD through code page 874), and line 8 one that the
+    // word การ restores.
     const std::string input =
-        std::string(kMixed) + "\nเธ\xEF\xBF\xBDเธฒเธฃ 12 เธ\xEF\xBF\xBD\nเธ\xEF\xBF\xBDเธฒเธฃ\n";
+        std::string(kMixed) + "\nเธ\xEF\xBF\xBDเธฒเธฃ 12 ๐\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\nเธ\xEF\xBF\xBDเธฒเธฃ\n";
     EXPECT_EQ(Run("fix --report", input), 0);
     EXPECT_EQ(out_, std::string(kMixedFixed) + "\nการ 12 \xEF\xBF\xBD\nการ\n");
     EXPECT_EQ(err_, "tolvane-cli: standard input: 8 lines (8 read as UTF-8, 0 as code page 874), 5 repaired "

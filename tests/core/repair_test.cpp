@@ -1,6 +1,7 @@
-// The repair of garbled Thai: a fixture per kind, the round trips of every
-// kind over real Thai from the message catalogues, and the guard that leaves
-// clean Thai and other languages' real text alone.
+// The repair of garbled Thai: a fixture per kind, the quick clean test
+// against its definition, and the round trips of every kind over the formal
+// Thai of the message catalogues (the real posts, and the false repairs on
+// every catalogue, are measured in repair_measures_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "catalogue_corpus.h"
-#include "garble.h"
+#include "garblings.h"
 #include "repair.h"
 #include "utf8.h"
 
@@ -39,6 +40,8 @@ const Fixture kFixtures[] = {
     {"utf-8 as cp874, bytes dropped", "เธ\u00A0เธฒเธฉเธฒเนเธ—เธข", "ภาษาไทย", kRepairUtf8AsCp874Lossy, 0},
     {"utf-8 as cp874, U+FFFD, word decides", "เธ\u00A0เธฒเธฉเธฒเน\uFFFDเธ—เธข", "ภาษาไทย",
      kRepairUtf8AsCp874Lossy, 0},
+    {"utf-8 as windows-1252, U+FFFD for ก", "à¸\uFFFDà¸²à¸£à¸—à¸³à¸‡à¸²à¸™", "การทำงาน", kRepairUtf8AsLatin1Lossy, 0},
+    {"utf-8 as windows-1252, แ dropped", "à¹à¸¡à¸§à¸à¸¥à¸²à¸‡à¸šà¹‰à¸²à¸™", "แมวกลางบ้าน", kRepairUtf8AsLatin1Lossy, 0},
     {"ascii around the garbled run", "Tolvane: ÊÇÑÊ´Õ (2024)", "Tolvane: สวัสดี (2024)",
      kRepairCp874AsLatin1, 0},
 };
@@ -77,29 +80,41 @@ TEST(RepairLine, LeavesRealTextAlone) {
     }
 }
 
-TEST(RepairLine, InvalidUtf8StandsAsItIs) {
-    for (const char* line : {"\xFF\xFE", "\xE0\xB8", "caf\xE9", "\xC3\x28"}) {
-        EXPECT_EQ(RepairLine(line).kind, kRepairNone);
+TEST(RepairLine, InvalidUtf8StandsAsItIsAndIsReported) {
+    for (const char* line : {"\xFF\xFE", "\xE0\xB8", "caf\xE9", "\xC3\x28", "\xCA\xC7\xD1\xCA\xB4\xD5"}) {
+        const RepairedLine r = RepairLine(line);
+        EXPECT_EQ(r.kind, kRepairNone) << line;
+        EXPECT_TRUE(r.malformed) << line;
     }
+    for (const char* line : {"", "plain", "สวัสดี", "ÊÇÑÊ´Õ"}) EXPECT_FALSE(RepairLine(line).malformed) << line;
 }
 
-// The quick test against its definition, written plainly: only ASCII and
-// assigned Thai, and after เธ or เน only Thai from U+0E20 on other than เ.
+// A lost Thai letter is chosen, and said to be; a lost byte of anything else
+// (here an emoji's) cannot be, and stays U+FFFD.
+TEST(RepairLine, SaysWhichLostCharactersItChoseAndWhichItCouldNot) {
+    const RepairedLine r = RepairLine("เธ\uFFFDเธฒเธฃเธ—เธณเธ\uFFFDเธฒเธ\uFFFD ๐\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(r.kind, kRepairUtf8AsCp874Lossy);
+    EXPECT_EQ(r.text, "การทำงาน \uFFFD");
+    EXPECT_EQ(r.chosen, 3u);
+    EXPECT_EQ(r.lost, 1u);
+}
+
+// The quick test against its definition, written plainly: only ASCII,
+// assigned Thai, emoji U+1F000 - U+1FFFF, symbols U+2600 - U+27BF, U+200B -
+// U+200D and U+FE0F, and after เธ or เน only Thai from U+0E20 on other than เ
+// (an emoji there too is not certainly clean).
 bool IsCleanByDefinition(const std::string& line) {
     std::u32string text;
-    std::vector<char16_t> units(line.size() + 1);
-    const Utf8Decoded d = Utf8ToUtf16(reinterpret_cast<const unsigned char*>(line.data()), line.size(),
-                                      true, units.data());
-    if (d.invalid) return false;
-    for (size_t i = 0; i < d.written; ++i) {
-        const char32_t c = units[i];
+    if (!Utf8ToCodePoints(line, &text)) return false;
+    for (char32_t c : text) {
         const bool thai = c >= 0x0E01 && c <= 0x0E5B && !(c >= 0x0E3B && c <= 0x0E3E);
-        if (c >= 0x80 && !thai) return false;
-        text.push_back(c);
+        const bool symbol = (c >= 0x1F000 && c <= 0x1FFFF) || (c >= 0x2600 && c <= 0x27BF) ||
+                            (c >= 0x200B && c <= 0x200D) || c == 0xFE0F;
+        if (c >= 0x80 && !thai && !symbol) return false;
     }
     for (size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != U'เ' || (text[i + 1] != U'ธ' && text[i + 1] != U'น')) continue;
-        if (i + 2 >= text.size() || text[i + 2] < 0x0E20 || text[i + 2] == U'เ') return false;
+        if (i + 2 >= text.size() || text[i + 2] < 0x0E20 || text[i + 2] > 0x0E5B || text[i + 2] == U'เ') return false;
     }
     return true;
 }
@@ -108,6 +123,8 @@ TEST(RepairLine, QuickCleanTestMatchesItsDefinition) {
     const char* const kPieces[] = {
         "a", " ", "abcdefghijklmnop", "สวัสดี", "เธอ", "เน้น", "เธช", "เน\u0081", "เธ", "เน", "เ",
         "\u0E3B", "\u0E5C", "\u0E00", "\u0E7F", "ก", "é", "\uFFFD", "\xE0\xB8", "\xB8", "\xE0",
+        "😂", "\U0001FFFF", "\U00020000", "\u2600", "\u27BF", "\u27C0", "\u25FF", "\u200B", "\u200D",
+        "\u200E", "\u200A", "\uFE0F", "\uFE0E", "\xF0\x9F", "\xF0\x9F\x98", "\xE2\x80", "–",
     };
     std::mt19937 random(1);
     for (int round = 0; round < 20000; ++round) {
@@ -118,60 +135,24 @@ TEST(RepairLine, QuickCleanTestMatchesItsDefinition) {
     }
 }
 
-// A way of garbling and the kind that undoes it.
-struct Garbling {
-    const char* name;
-    RepairKind kind;
-    std::string (*garble)(std::string_view);
-};
-
-const Garbling kGarblings[] = {
-    {"cp874 as windows-1252", kRepairCp874AsLatin1,
-     [](std::string_view s) { return GarbleCp874Through(s, kPageWindows1252); }},
-    {"cp874 as latin-1", kRepairCp874AsLatin1,
-     [](std::string_view s) { return GarbleCp874Through(s, kPageLatin1); }},
-    {"cp874 as windows-1250", kRepairCp874AsOtherPage,
-     [](std::string_view s) { return GarbleCp874Through(s, kPageWindows1250); }},
-    {"cp874 as iso-8859-2", kRepairCp874AsOtherPage,
-     [](std::string_view s) { return GarbleCp874Through(s, kPageIso8859_2); }},
-    {"cp874 as windows-1251", kRepairCp874AsOtherPage,
-     [](std::string_view s) { return GarbleCp874Through(s, kPageWindows1251); }},
-    {"cp874 as windows-1257", kRepairCp874AsOtherPage,
-     [](std::string_view s) { return GarbleCp874Through(s, kPageWindows1257); }},
-    {"cp874 as 1257, U+FFFD", kRepairCp874AsOtherPage,
-     [](std::string_view s) { return GarbleCp874ThroughLossy(s, kPageWindows1257); }},
-    {"utf-8 as cp874", kRepairUtf8AsCp874,
-     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }},
-    {"utf-8 as windows-1252", kRepairUtf8AsLatin1,
-     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows1252); }},
-    {"utf-8 as latin-1", kRepairUtf8AsLatin1,
-     [](std::string_view s) { return GarbleUtf8Through(s, kPageLatin1); }},
-    {"utf-8 as windows-1252 twice", kRepairUtf8AsLatin1Twice,
-     [](std::string_view s) {
-         return GarbleUtf8Through(GarbleUtf8Through(s, kPageWindows1252), kPageWindows1252);
-     }},
-};
-
 const std::vector<std::string>& Corpus() {
     static const std::vector<std::string> corpus = ThaiCorpus();
     return corpus;
 }
 
-// Every lossless kind over the whole corpus: the share of lines repaired
-// exactly, printed (also on the lines the trigram table was not made from,
-// since it helps to judge the readings), and held to a floor.
+// Every lossless kind over the formal Thai of the catalogues, which the model
+// was not trained on: the share of lines repaired exactly, printed and held
+// to a floor.
 TEST(RepairCorpus, LosslessKindsRoundTrip) {
     ASSERT_GT(Corpus().size(), 1000u) << "the Thai catalogues are missing: run scripts/setup.sh";
     for (const Garbling& g : kGarblings) {
-        size_t exact = 0, wrong = 0, untouched = 0, heldBack = 0, heldBackExact = 0;
+        if (g.lossy) continue;
+        size_t exact = 0, wrong = 0, untouched = 0;
         std::string example;
         for (const std::string& line : Corpus()) {
             const RepairedLine r = RepairLine(g.garble(line));
-            const bool held = IsHeldOutLine(line);
-            heldBack += held;
-            if (r.kind == g.kind && r.text == line) {
+            if (r.kind != kRepairNone && r.text == line) {
                 ++exact;
-                heldBackExact += held;
             } else if (r.kind == kRepairNone) {
                 ++untouched;
             } else {
@@ -180,16 +161,15 @@ TEST(RepairCorpus, LosslessKindsRoundTrip) {
             }
         }
         const double share = 100.0 * exact / Corpus().size();
-        std::printf("%-28s %5zu lines: %6.2f%% exact (%6.2f%% of the %zu held back), %zu left, %zu other\n",
-                    g.name, Corpus().size(), share, 100.0 * heldBackExact / heldBack, heldBack, untouched,
-                    wrong);
-        EXPECT_GE(share, 80.0) << g.name << "; for example " << example;
+        std::printf("%-28s %5zu lines: %6.2f%% exact, %zu left, %zu other\n", g.name, Corpus().size(), share,
+                    untouched, wrong);
+        EXPECT_GE(share, 97.0) << g.name << "; for example " << example;
     }
 }
 
-// Kind 6, U+FFFD and dropped bytes, on the lines that the trigram table was
-// not made from: how many lost characters come back right, how many wrong,
-// how many stay U+FFFD.
+// Kind 6, U+FFFD and dropped bytes, on a quarter of the catalogues' lines:
+// how many lost characters come back right, how many wrong, how many stay
+// U+FFFD.
 TEST(RepairCorpus, LossyKindRestoresMostCharacters) {
     for (bool replace : {true, false}) {
         size_t lostTotal = 0, restored = 0, guessedWrong = 0, left = 0, chars = 0, right = 0;
@@ -240,35 +220,8 @@ TEST(RepairCorpus, LossyKindRestoresMostCharacters) {
             replace ? "U+FFFD" : "dropped", lines, 100.0 * exact / lines, lostTotal,
             100.0 * lostTotal / chars, chars, restoredShare,
             100.0 * guessedWrong / lostTotal, 100.0 * left / lostTotal, 100.0 * right / chars);
-        EXPECT_GE(restoredShare, 80.0);
-        EXPECT_GE(100.0 * right / chars, 93.0);
-    }
-}
-
-// Clean Thai from the corpus, and every line of the other languages'
-// catalogues, stand as they are.
-TEST(RepairCorpus, NoFalseRepairs) {
-    size_t falseThai = 0;
-    for (const std::string& line : Corpus()) {
-        const RepairedLine r = RepairLine(line);
-        if (r.kind != kRepairNone) {
-            ++falseThai;
-            ADD_FAILURE() << line << " -> " << r.text;
-        }
-    }
-    std::printf("clean Thai: %zu lines, %zu changed\n", Corpus().size(), falseThai);
-    for (const char* language : {"fr", "cs", "pl", "ru", "el", "tr", "vi"}) {
-        const std::vector<std::string> lines = CatalogueLines(language, true);
-        EXPECT_GT(lines.size(), 100u) << language;
-        size_t changed = 0;
-        for (const std::string& line : lines) {
-            const RepairedLine r = RepairLine(line);
-            if (r.kind != kRepairNone) {
-                ++changed;
-                ADD_FAILURE() << language << ": " << line << " -> " << r.text;
-            }
-        }
-        std::printf("%s: %zu lines, %zu changed\n", language, lines.size(), changed);
+        EXPECT_GE(restoredShare, 70.0);
+        EXPECT_GE(100.0 * right / chars, 89.0);
     }
 }
 

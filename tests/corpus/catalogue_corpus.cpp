@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <set>
 
 #include "cp874.h"
@@ -55,4 +56,19 @@ bool IsHeldOutLine(const std::string& line) {
     uint32_t h = 0x811C9DC5;
     for (unsigned char b : line) h = (h ^ b) * 0x01000193;
     return h % 4 == 0;
+}
+
+std::vector<std::string> CatalogueLanguages() {
+    std::vector<std::string> languages;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/share/locale", ec)) {
+        bool any = false;
+        std::error_code inner;
+        for (const auto& file : std::filesystem::directory_iterator(entry.path() / "LC_MESSAGES", inner)) {
+            any |= file.path().extension() == ".mo";
+        }
+        if (any) languages.push_back(entry.path().filename().string());
+    }
+    std::sort(languages.begin(), languages.end());
+    return languages;
 }

@@ -14,7 +14,11 @@ std::vector<std::string> CatalogueLines(const std::string& language, bool nonAsc
 // lacks: the text that every kind of garbling can carry.
 std::vector<std::string> ThaiCorpus();
 
-// Whether `line` is one of those the trigram table of the repair was not made
-// from (scripts/make_thai_trigrams.py leaves out the lines whose FNV-1a hash
-// is a multiple of 4), so that the repair can be measured on unseen text.
+// Whether `line` is one of a fixed quarter of the lines, chosen by its FNV-1a
+// hash (a multiple of 4): the lines scripts/make_thai_trigrams.py leaves out
+// of the trigram table, and a sample that stays the same whatever the order.
 bool IsHeldOutLine(const std::string& line);
+
+// The languages with catalogues under /usr/share/locale (the names of their
+// folders: "fr", "pt_BR", "sr@latin"...), sorted.
+std::vector<std::string> CatalogueLanguages();

@@ -1,5 +1,7 @@
 // Fuzzes the repair engine with a line of any bytes: it never crashes, what it
-// returns is valid UTF-8, and a line of clean ASCII is never changed.
+// returns is valid UTF-8, a line of clean ASCII is never changed, a line that
+// is not UTF-8 is reported as malformed and left alone, and the quick clean
+// test never passes a line the engine would change.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -26,13 +28,18 @@ bool IsValidUtf8(const std::string& s) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
     const RepairedLine r = RepairLine(line);
+    const bool valid = IsValidUtf8(std::string(line));
+    Check(r.malformed == !valid);
     if (r.kind == kRepairNone) {
-        Check(r.text.empty() && r.lost == 0);
+        Check(r.text.empty() && r.lost == 0 && r.chosen == 0);
     } else {
-        Check(r.kind >= kRepairCp874AsLatin1 && r.kind <= kRepairUtf8AsCp874Lossy);
+        Check(valid);
+        Check(r.kind >= kRepairCp874AsLatin1 && r.kind <= kRepairUtf8AsLatin1Lossy);
         Check(IsValidUtf8(r.text));
         Check(r.text != line);
+        Check(!IsLineCertainlyClean(line));
     }
+    if (IsLineCertainlyClean(line)) Check(valid);
     bool ascii = true;
     for (uint8_t b : line) ascii &= b < 0x80 && b != '\n';
     if (ascii) Check(r.kind == kRepairNone);

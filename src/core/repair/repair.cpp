@@ -1,85 +1,84 @@
-// The repair engine. Each way of going wrong is tried on the whole line: the
-// line's characters are turned back into the bytes they were read from, and
-// those bytes read the right way; so a line goes through one code page, never
-// a character each. A reading is taken only when it is valid Thai and one of:
-// it covers far more of the dictionary than the line as it stands; it reads
-// every character of the line beyond ASCII as whole UTF-8 sequences (kinds 3
-// to 5); or, through a single-byte page, every such character becomes Thai
-// that the trigram model finds likely. Of the readings taken, the one that
-// covers the most, in the fewest words, wins. Lost characters (kind 6) are
-// chosen by the trigram model with a bonus for dictionary words.
+// The repair engine. Each way of going wrong is a reading of the whole line:
+// its characters turned back into the bytes one code page gave them, and
+// those bytes read the right way; characters the page lacks stand as they
+// are. A reading is judged only when it explains every character beyond
+// ASCII (read through the page, or Thai that stands) and makes Thai. Then one
+// function decides: the words a reading changes are scored under the Thai
+// model, the same words of the line as they stand under whichever model
+// explains each best (Thai, other languages, English), and the reading that
+// gains most is taken when it gains kMargin nats.
 #include "repair.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <array>
-#include <climits>
-#include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-
-#include "thai_utf8_sse2.h"
-#endif
-
+#include "char_model.h"
 #include "code_pages.h"
 #include "cp874_table.h"
-#include "thai_text.h"
+#include "lost_characters.h"
+#include "thai_chars.h"
 #include "utf8.h"
 
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-// Inside the engine: a character that was lost and is still to be chosen.
-constexpr char32_t kLostMark = 0x110000;
 // Where a character cannot be turned back into a byte of the code page.
 constexpr int kBarrier = -2;
 // Where the decoder put U+FFFD for a byte it did not know.
 constexpr int kLostByte = -3;
 
-// The most words tried from one place when lost characters are chosen.
-constexpr size_t kWordsPerStart = 400;
+// How much likelier, in nats, a reading must be under the Thai model than the
+// line as it stands under its best model, word by word. Tuned on half the
+// training posts garbled through Windows-1252 and Windows-1251, and the
+// catalogues: 11 leaves 24 and 59 of 9,187 posts garbled and changes 4 lines
+// of other languages; 14 leaves 35 and 72 and changes 1; 17 leaves 55 and 85
+// and changes none.
+constexpr double kMargin = 14.0;
 
-// The fewest Thai characters in words that a reading through a single-byte
-// page (kinds 1 and 2) must give.
-constexpr size_t kLeastWordsReadThroughPage = 5;
 
-// A reading through a Latin page with no dictionary word to show may still be
-// taken when it has this many Thai characters in a row (through a Cyrillic or
-// Greek page, kLeastWordsReadThroughPage) and the trigram model gives its Thai
-// this log-likelihood each on average.
-constexpr size_t kLeastThaiByLikelihood = 3;
-constexpr double kLeastLikelihoodPerCharacter = -3.5;
+// A reading through a single-byte page must read a run of at least
+// kLeastLongestRun characters in a row, not all the same: Thai garbled that
+// way is runs of letters, a sign or an accented letter now and then («%s»,
+// canción, ¡¡¡) is not.
+// Beside Thai that stands as it is, every run must have kLeastRunBesideThai
+// characters, one of them kLeastLongestRunBesideThai: a lone sign next to
+// Thai (£20, «ดี», ¡¡¡) is a sign, not garbled letters.
+constexpr size_t kLeastLongestRun = 3;
+constexpr size_t kLeastRunBesideThai = 2;
+constexpr size_t kLeastLongestRunBesideThai = 5;
 
-bool IsThai(char32_t c) { return c >= 0x0E01 && c <= 0x0E5B; }
-
-bool IsAsciiLetter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// The bytes of a line read through `page`: a byte, kBarrier for a character
-// the page lacks, or (lossy) kLostByte for U+FFFD.
-std::vector<int> BytesThrough(const std::u32string& line, const CodePageTable& page, bool lossy) {
-    std::vector<int> bytes(line.size());
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char32_t c = line[i];
-        int b = ByteOf(page, c);
-        if (b == kNoPageByte) b = lossy && c == kReplacement ? kLostByte : kBarrier;
-        bytes[i] = b;
-    }
-    return bytes;
+// Which Thai offsets (c - U+0E00) are assigned characters.
+constexpr bool IsAssignedThai(char32_t c) {
+    return c >= 0x0E01 && c <= 0x0E5B && !(c >= 0x0E3B && c <= 0x0E3E);
 }
 
-bool IsContinuation(int b) { return b >= 0x80 && b <= 0xBF; }
+// A reading of the line: its text, and what the decision needs to know of it.
+struct Reading {
+    RepairKind kind = kRepairNone;
+    GarbleCodePage page = kPageWindows874;
+    std::u32string text;            // kLostMark where a character is still to be chosen
+    std::vector<LostPlace> lost;    // the places of the kLostMarks, in order
+    std::vector<bool> made;         // for each character of `text`: the reading made it
+    size_t unexplained = 0;         // characters beyond ASCII it neither reads nor keeps as Thai
+                                    // (the reading stops at the first)
+    size_t thaiMade = 0;            // Thai characters it reads (lost ones not included)
+    bool shortRun = false;          // the runs read through the page are too short (kinds 1 and 2)
+    bool capitalsOnly = false;      // through a Cyrillic or Greek page, only what capitals give
+};
 
-// The Thai characters a lost third byte of E0 B8 xx or E0 B9 xx may have
-// stood for: those whose last byte the code page leaves undefined.
-std::u32string LostCandidates(int second) {
-    const CodePageTable& page = CodePageTableOf(kPageWindows874);
+const char* PageName(GarbleCodePage page) { return CodePageTableOf(page).name; }
+
+// The Thai characters a lost third byte of E0 B8 xx (`second` 0xB8) or
+// E0 B9 xx may have stood for, read through `page`: those whose third byte
+// the page leaves undefined.
+std::u32string Utf8LostCandidates(GarbleCodePage page, int second) {
+    const CodePageTable& table = CodePageTableOf(page);
     std::u32string candidates;
     for (int b = 0x80; b <= 0xBF; ++b) {
-        const bool undefined = page.toUnicode[b] == static_cast<char32_t>(b);
         const char32_t c = static_cast<char32_t>(((second & 0x03) << 6 | (b & 0x3F)) + 0x0E00);
-        if (undefined && IsThai(c)) candidates.push_back(c);
+        if (table.undefined[b] && IsAssignedThai(c)) candidates.push_back(c);
     }
     return candidates;
 }
@@ -87,7 +86,7 @@ std::u32string LostCandidates(int second) {
 // The Thai characters a U+FFFD in a reading through `page` may stand for:
 // those whose code page 874 byte the page leaves undefined (0xA1 read as
 // Windows-1257, for one). Worked out once for every page.
-const std::u32string& LostPageCandidates(GarbleCodePage page) {
+std::u32string_view PageLostCandidates(GarbleCodePage page) {
     static const std::array<std::u32string, kPageCount> all = [] {
         std::array<std::u32string, kPageCount> candidates;
         for (int p = 0; p < kPageCount; ++p) {
@@ -101,581 +100,356 @@ const std::u32string& LostPageCandidates(GarbleCodePage page) {
     return all[page];
 }
 
-// Kinds 3 to 6: the characters are the bytes `page` gave them, and runs of
-// those bytes that make UTF-8 are read as UTF-8. With `lossy`, a Thai sequence
-// whose last byte is U+FFFD or missing becomes kLostMark, its candidates in
-// *options at the same place.
-std::u32string ReadCharsAsUtf8(const std::u32string& line, const CodePageTable& page, bool lossy,
-                               std::vector<std::u32string>* options, bool* whole = nullptr) {
-    static const std::u32string lostLow = LostCandidates(0xB8);
-    static const std::u32string lostHigh = LostCandidates(0xB9);
-    const std::vector<int> bytes = BytesThrough(line, page, lossy);
-    if (whole) *whole = true;
-    std::u32string out;
-    out.reserve(line.size());
-    if (options) options->clear();
+bool IsLatinPage(GarbleCodePage page) { return page == kPageWindows1252 || page == kPageLatin1; }
+
+// Kinds 1 and 2: each character beyond ASCII is the byte `page` gave it, read
+// as code page 874. Thai stands as it is; a U+FFFD where the page leaves a
+// Thai letter's byte undefined is a lost character.
+Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
+    Reading r;
+    r.kind = IsLatinPage(page) ? kRepairCp874AsLatin1 : kRepairCp874AsOtherPage;
+    r.page = page;
+    r.text = line;
+    r.made.assign(line.size(), false);
+    const CodePageTable& table = CodePageTableOf(page);
+    const CodePageTable& cp874 = CodePageTableOf(kPageWindows874);
+    const std::u32string_view lostCandidates = PageLostCandidates(page);
+    bool thaiStands = false, oneCharacter = true;
+    size_t run = 0, shortestRun = SIZE_MAX, longestRun = 0;
+    for (size_t i = 0; i <= line.size(); ++i) {
+        const char32_t c = i < line.size() ? line[i] : 0;
+        bool read = false;
+        if (c >= 0x80 && IsThai(c)) {
+            thaiStands = true;
+        } else if (c == kReplacement && !lostCandidates.empty()) {
+            r.text[i] = kLostMark;
+            r.lost.push_back({i, lostCandidates});
+            read = true;
+        } else if (c >= 0x80) {
+            const int b = ByteOf(table, c);
+            // Bytes code page 874 leaves undefined explain nothing, whether
+            // shown as themselves or as the platform's private-use units.
+            const char32_t thai = b >= 0x80 ? cp874.toUnicode[b] : 0;
+            if (b >= 0x80 && !cp874.undefined[b] && !(thai >= 0xE000 && thai <= 0xF8FF)) {
+                r.text[i] = thai;
+                r.thaiMade += IsThai(r.text[i]);
+                read = true;
+            } else {
+                ++r.unexplained;
+                return r;  // a reading that leaves a character unexplained is not taken
+            }
+        }
+        if (read) {
+            r.made[i] = true;
+            if (run > 0 && r.text[i] != r.text[i - 1]) oneCharacter = false;
+            ++run;
+        } else if (run > 0) {
+            shortestRun = std::min(shortestRun, run);
+            if (!oneCharacter) longestRun = std::max(longestRun, run);
+            run = 0;
+            oneCharacter = true;
+        }
+    }
+    // Through a Cyrillic or Greek page, Thai shows as a mix of signs (ก to ฟ),
+    // capitals (ภ to ฺ) and small letters (เ to ๎): capitals alone are a word
+    // in capitals, which the model of other languages knows less well.
+    if (page == kPageWindows1251 || page == kPageWindows1253) {
+        bool mixed = false;
+        for (size_t i = 0; i < r.text.size() && !mixed; ++i) {
+            const char32_t c = r.text[i];
+            mixed = r.made[i] && ((c >= 0x0E01 && c <= 0x0E1F) || (c >= 0x0E40 && c <= 0x0E4E));
+        }
+        r.capitalsOnly = !mixed;
+    }
+    r.shortRun = longestRun < kLeastLongestRun ||
+                 (thaiStands && (shortestRun < kLeastRunBesideThai || longestRun < kLeastLongestRunBesideThai));
+    return r;
+}
+
+bool IsContinuation(int b) { return b >= 0x80 && b <= 0xBF; }
+
+// Kinds 3, 4, 6 and 7: the characters are the bytes `page` gave them, and runs of
+// those bytes that make UTF-8 are read as UTF-8. With `lossy`, a Thai
+// character whose last byte is U+FFFD or missing is lost, its candidates the
+// characters whose last byte the page leaves undefined.
+Reading ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, bool lossy) {
+    static const std::array<std::u32string, kPageCount * 2> candidates = [] {
+        std::array<std::u32string, kPageCount * 2> all;
+        for (int p = 0; p < kPageCount; ++p) {
+            all[2 * p] = Utf8LostCandidates(static_cast<GarbleCodePage>(p), 0xB8);
+            all[2 * p + 1] = Utf8LostCandidates(static_cast<GarbleCodePage>(p), 0xB9);
+        }
+        return all;
+    }();
+    Reading r;
+    r.kind = page == kPageWindows874 ? kRepairUtf8AsCp874 : kRepairUtf8AsLatin1;
+    r.page = page;
+    const CodePageTable& table = CodePageTableOf(page);
+    std::vector<int> bytes(line.size());
+    for (size_t i = 0; i < line.size(); ++i) {
+        int b = ByteOf(table, line[i]);
+        if (b == kNoPageByte) b = lossy && line[i] == kReplacement ? kLostByte : kBarrier;
+        bytes[i] = b;
+    }
+    r.text.reserve(line.size());
     size_t i = 0;
     while (i < line.size()) {
         const int b = bytes[i];
         size_t n = 0;
-        char32_t cp = 0, min = 0;
-        if (b >= 0xC2 && b <= 0xDF) { n = 2; cp = b & 0x1F; min = 0x80; }
-        else if (b >= 0xE0 && b <= 0xEF) { n = 3; cp = b & 0x0F; min = 0x800; }
-        else if (b >= 0xF0 && b <= 0xF4) { n = 4; cp = b & 0x07; min = 0x10000; }
+        char32_t cp = 0, least = 0;
+        if (b >= 0xC2 && b <= 0xDF) { n = 2; cp = b & 0x1F; least = 0x80; }
+        else if (b >= 0xE0 && b <= 0xEF) { n = 3; cp = b & 0x0F; least = 0x800; }
+        else if (b >= 0xF0 && b <= 0xF4) { n = 4; cp = b & 0x07; least = 0x10000; }
         size_t k = 1;
         for (; n && k < n && i + k < line.size() && IsContinuation(bytes[i + k]); ++k) {
             cp = cp << 6 | (bytes[i + k] & 0x3F);
         }
-        if (n && k == n && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(cp);
-            if (options) options->emplace_back(1, cp);
+        if (n && k == n && cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
+            r.made.push_back(true);
+            r.text.push_back(cp);
+            r.thaiMade += IsThai(cp);
             i += n;
             continue;
         }
         if (lossy && b == 0xE0 && k == 2 && (bytes[i + 1] == 0xB8 || bytes[i + 1] == 0xB9)) {
-            // E0 B8 or E0 B9 and then no continuation byte: the third was lost.
-            // U+FFFD stood in its place, or nothing did.
-            out.push_back(kLostMark);
-            if (options) options->push_back(bytes[i + 1] == 0xB8 ? lostLow : lostHigh);
+            // E0 B8 or E0 B9 and then no continuation byte: the third was
+            // lost. U+FFFD stood in its place, or nothing did.
+            r.lost.push_back({r.text.size(), candidates[2 * page + (bytes[i + 1] == 0xB9)]});
+            r.made.push_back(true);
+            r.text.push_back(kLostMark);
+            r.kind = page == kPageWindows874 ? kRepairUtf8AsCp874Lossy : kRepairUtf8AsLatin1Lossy;
             i += i + 2 < line.size() && bytes[i + 2] == kLostByte ? 3 : 2;
             continue;
         }
-        if (whole && line[i] >= 0x80) *whole = false;
-        out.push_back(line[i]);
-        if (options) options->emplace_back(1, line[i]);
+        if (lossy && n) {
+            // Another character (an emoji, a dash) with a byte lost: its
+            // lead, then continuation bytes and U+FFFD, holding a U+FFFD or
+            // cut short after one continuation byte at least. It cannot be
+            // chosen, and stays U+FFFD.
+            size_t m = 1;
+            bool replaced = false;
+            for (; m < n && i + m < line.size(); ++m) {
+                if (bytes[i + m] == kLostByte) replaced = true;
+                else if (!IsContinuation(bytes[i + m])) break;
+            }
+            if (replaced || (m < n && m >= 2)) {
+                r.made.push_back(false);
+                r.text.push_back(kReplacement);
+                i += m;
+                continue;
+            }
+        }
+        const char32_t c = line[i];
+        if (c >= 0x80 && !IsThai(c) && !(lossy && c == kReplacement)) {
+            ++r.unexplained;
+            return r;  // a reading that leaves a character unexplained is not taken
+        }
+        r.made.push_back(false);
+        r.text.push_back(c);
         ++i;
     }
-    return out;
+    return r;
 }
 
-// The last two characters before a place, as the trigram model sees them: a
-// run of characters that are not Thai counts as one.
-struct Context {
-    char32_t first = 0;
-    char32_t second = 0;
-};
-
-Context Push(Context context, char32_t c) {
-    const bool thai = IsThai(c);
-    if (!thai && !IsThai(context.second)) return context;
-    return {context.second, thai ? c : 0};
+// Kind 5: UTF-8 read through `page`, and what that gave read through it again.
+Reading ReadUtf8ThroughPageTwice(const std::u32string& line, GarbleCodePage page) {
+    const Reading once = ReadUtf8ThroughPage(line, page, false);
+    Reading twice = ReadUtf8ThroughPage(once.text, page, false);
+    twice.kind = kRepairUtf8AsLatin1Twice;
+    twice.unexplained += once.unexplained;
+    return twice;
 }
 
-// How plausible a text is as Thai: whether its spelling holds (lost
-// characters still to be chosen left out), how many Thai characters it has,
-// and how many of them words of two letters or more cover.
-struct Plausibility {
-    bool valid = true;
-    size_t thai = 0;
-    size_t covered = 0;
-    size_t lost = 0;
-    size_t words = 0;           // the words that cover them
-    size_t longestThaiRun = 0;  // the most Thai characters in a row
-    size_t asciiLetters = 0;
-    size_t foreign = 0;         // characters beyond ASCII that are not Thai
+// A reading must read as Thai at all: on average, each Thai character it
+// makes at least this likely under the Thai model where it stands. Tuned on
+// the training posts and the catalogues: -4.6 leaves 251 of the Thai
+// catalogues' 6,986 lines garbled through Windows-1252 (code page 874 bytes or
+// UTF-8), -5.0 158, and -5.5 128 but changes a line of another language.
+constexpr double kLeastNatsPerCharacter = -5.0;
+
+// A text cut into words at ASCII spaces, each word with the spaces before it.
+// Every reading keeps the line's spaces, so its words pair with the line's.
+std::vector<std::u32string_view> WordsOf(std::u32string_view text) {
+    std::vector<std::u32string_view> words;
+    size_t start = 0;
+    for (size_t i = 1; i <= text.size(); ++i) {
+        if (i == text.size() || (text[i] == U' ' && text[i - 1] != U' ')) {
+            words.push_back(text.substr(start, i - start));
+            start = i;
+        }
+    }
+    return words;
+}
+
+// The natural-log likelihood of a word under `model`: from the line's start
+// for the first word (the others start with their spaces), to the line's end
+// for the last. Stops once below `least`.
+double WordScore(const CharModel& model, std::u32string_view word, bool first, bool last, double least = -1e300) {
+    ModelState state = first ? ModelStart(model) : ModelState{};
+    double sum = 0;
+    for (size_t i = 0; i < word.size() && sum >= least; ++i) sum += ModelStep(model, &state, word[i]);
+    return last && sum >= least ? sum + ModelEnd(model, state) : sum;
+}
+
+// The natural-log likelihood of a word as it stands under the model that
+// explains it best. A model stops once it falls below the best so far.
+double StandingScore(std::u32string_view word, bool first, bool last) {
+    double best = -1e300;
+    for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
+        best = std::max(best, WordScore(TextModel(id), word, first, last, best));
+    }
+    return best;
+}
+
+// The line as it stands, word by word, each word's score worked out when a
+// reading first changes it.
+struct Standing {
+    std::vector<std::u32string_view> words;
+    std::vector<double> scores;
+    std::vector<bool> scored;
+    double Score(size_t i) {
+        if (!scored[i]) scores[i] = StandingScore(words[i], i == 0, i + 1 == words.size());
+        scored[i] = true;
+        return scores[i];
+    }
 };
 
-// Coverage is worked out only for valid spelling (`always`: in any case).
-Plausibility JudgeText(const std::u32string& text, bool always = false) {
-    Plausibility p;
-    char32_t previous = U' ';
-    size_t run = 0;
-    for (char32_t c : text) {
-        if (c == kLostMark || c == kReplacement) {
-            ++p.lost;
-            previous = U'\u0E01';  // a consonant: whatever follows may sit on it
+// How much likelier, in nats, a reading is than the line as it stands: for each
+// word the reading changes, its likelihood under the Thai model less that of
+// the line's word under the model that explains it best (words it leaves alone
+// count nothing, so English beside garbled Thai weighs on neither side). Also
+// whether the Thai characters the reading makes read as Thai at all.
+struct Gain {
+    double nats = 0;
+    bool readsAsThai = false;
+};
+
+Gain GainOf(const Reading& r, Standing& standing) {
+    const CharModel& thai = TextModel(kThaiModel);
+    std::vector<std::u32string_view> words = WordsOf(r.text);
+    std::vector<std::u32string_view> lineWords = standing.words;
+    if (words.size() != lineWords.size()) return {};  // never so: a reading keeps the spaces
+    Gain gain;
+    double made = 0;
+    size_t madeCount = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == lineWords[i]) continue;
+        const size_t at = static_cast<size_t>(words[i].data() - r.text.data());
+        ModelState state = i == 0 ? ModelStart(thai) : ModelState{};
+        double sum = 0;
+        for (size_t j = 0; j < words[i].size(); ++j) {
+            const double step = ModelStep(thai, &state, words[i][j]);
+            sum += step;
+            if (r.made[at + j] && IsThai(words[i][j])) {
+                made += step;
+                ++madeCount;
+            }
+        }
+        if (i + 1 == words.size()) sum += ModelEnd(thai, state);
+        gain.nats += sum - standing.Score(i);
+    }
+    gain.readsAsThai = madeCount > 0 && made >= kLeastNatsPerCharacter * static_cast<double>(madeCount);
+    return gain;
+}
+
+// The one decision: of the readings that explain the line, make Thai and read
+// as Thai, the one that gains most on the line as it stands, if it gains
+// kMargin; else none.
+const Reading* Decide(const std::u32string& line, std::vector<Reading>& readings) {
+    Standing standing{WordsOf(line), {}, {}};
+    standing.scores.resize(standing.words.size());
+    standing.scored.assign(standing.words.size(), false);
+    Reading* best = nullptr;
+    double bestGain = kMargin;
+    // The readings with nothing lost first: when one of them is taken, no
+    // search for lost characters is needed.
+    for (int pass = 0; pass < 2 && best == nullptr; ++pass)
+    for (size_t k = 0; k < readings.size(); ++k) {
+        Reading& r = readings[k];
+        if (r.lost.empty() != (pass == 0)) continue;
+        if (r.unexplained > 0 || r.thaiMade == 0 || r.shortRun || r.capitalsOnly || r.text == line) continue;
+        // Several pages often give the same reading: it is judged once.
+        bool seen = false;
+        for (size_t j = 0; j < k && !seen; ++j) seen = readings[j].kind != kRepairNone && readings[j].text == r.text;
+        if (seen) {
+            r.kind = kRepairNone;
             continue;
         }
-        run = IsThai(c) ? run + 1 : 0;
-        if (run > p.longestThaiRun) p.longestThaiRun = run;
-        if (IsAsciiLetter(c)) ++p.asciiLetters;
-        if (IsThai(c)) {
-            ++p.thai;
-        } else if (c >= 0x80 && c != 0xA0) {
-            ++p.foreign;
-        }
-        if (!IsThaiPairValid(previous, c)) p.valid = false;
-        previous = c;
+        if (!r.lost.empty()) ChooseLostCharacters(&r.text, r.lost);
+        const Gain gain = GainOf(r, standing);
+        if (!gain.readsAsThai || gain.nats < bestGain) continue;
+        bestGain = gain.nats;
+        best = &r;
     }
-    if ((p.valid || always) && p.thai >= 2) {
-        const ThaiWordSplit split = SplitThaiWords(text, 2);
-        p.covered = split.covered;
-        p.words = split.words;
-    }
-    return p;
-}
-
-// The weights of the choice of lost characters: what a character covered by a
-// dictionary word of two letters or more earns, what each word costs (fewer,
-// longer words win), and the share of the candidates' probability a lost
-// character that no word covers needs before it is taken.
-constexpr double kCoveredCharacter = 4.0;
-constexpr double kPerWord = 5.0;
-constexpr double kSureEnough = 0.6;
-
-// Chooses the lost characters of `text` (kLostMark, candidates in `options`):
-// the reading that the trigram model finds likeliest, with a bonus for each
-// character covered by words of the dictionary, wins; a lost character is
-// taken outside any word only when the model is sure enough of it. Lost
-// characters that nothing decides stay kLostMark.
-void ChooseLostCharacters(std::u32string* text, const std::vector<std::u32string>& options) {
-    const size_t n = text->size();
-    constexpr double kNone = -1e300;
-    struct Step {
-        double score = kNone;
-        size_t from = 0;
-        std::u32string chosen;  // the characters of [from, here), as chosen
-        Context context;        // the last two characters at here
-    };
-    std::vector<Step> best(n + 1);
-    best[0].score = 0;
-    auto offer = [&](size_t to, double score, size_t from, std::u32string chosen, Context context) {
-        if (score > best[to].score) best[to] = Step{score, from, std::move(chosen), context};
-    };
-    for (size_t i = 0; i < n; ++i) {
-        const Step& here = best[i];
-        if (here.score == kNone) continue;
-        const Context context = here.context;
-        const char32_t before = context.second;
-        const char32_t c = (*text)[i];
-        const char32_t after = i + 1 < n && (*text)[i + 1] != kLostMark ? (*text)[i + 1] : 0;
-        if (c != kLostMark) {
-            offer(i + 1, here.score + ThaiTrigramLogLikelihood(context.first, context.second, c), i,
-                  std::u32string(1, c), Push(context, c));
-        } else {
-            // Outside any word: the likeliest candidate if the model is sure
-            // enough of it, else the character stays lost.
-            double total = 0, top = kNone, topProbability = 0;
-            char32_t pick = 0;
-            for (char32_t candidate : options[i]) {
-                if (before && !IsThaiPairValid(before, candidate)) continue;
-                if (after && !IsThaiPairValid(candidate, after)) continue;
-                const double log = ThaiTrigramLogLikelihood(context.first, context.second, candidate);
-                const double probability = std::exp(log);
-                total += probability;
-                if (log > top) {
-                    top = log;
-                    topProbability = probability;
-                    pick = candidate;
-                }
-            }
-            if (pick && topProbability >= kSureEnough * total) {
-                offer(i + 1, here.score + top, i, std::u32string(1, pick), Push(context, pick));
-            }
-            offer(i + 1, here.score + std::log(1.0 / 92), i, std::u32string(1, kLostMark),
-                  Push(context, 0));
-        }
-        if (!IsThai(c) && c != kLostMark) continue;
-        FindThaiDictionaryWordsAmong(
-            options.data(), n, i, kWordsPerStart, [&](size_t length, std::u32string_view chosen) {
-                if (before && IsThai(before) && !IsThaiPairValid(before, chosen[0])) return;
-                if (i + length < n && (*text)[i + length] != kLostMark &&
-                    !IsThaiPairValid(chosen.back(), (*text)[i + length])) {
-                    return;
-                }
-                double score = here.score - kPerWord + (length >= 2 ? kCoveredCharacter * length : 0);
-                Context walk = context;
-                for (char32_t letter : chosen) {
-                    score += ThaiTrigramLogLikelihood(walk.first, walk.second, letter);
-                    walk = Push(walk, letter);
-                }
-                offer(i + length, score, i, std::u32string(chosen), walk);
-            });
-    }
-    for (size_t i = n; i > 0;) {
-        const Step& step = best[i];
-        for (size_t k = 0; k < step.chosen.size(); ++k) (*text)[step.from + k] = step.chosen[k];
-        i = step.from;
-    }
-}
-
-struct Candidate {
-    RepairKind kind = kRepairNone;
-    const char* codePage = "";
-    std::u32string text;
-    Plausibility judged;
-    bool capitalsPage = false;  // read through a Cyrillic or Greek page
-    bool whole = false;         // UTF-8 readings: every character beyond ASCII was read
-};
-
-// Whether `repair` is valid Thai and clearly more plausible than `line`.
-bool ClearlyBetter(const Plausibility& repair, const Plausibility& line) {
-    if (!repair.valid || repair.covered < 2) return false;
-    const size_t known = repair.thai;
-    // Most of its Thai is made of dictionary words...
-    if (repair.covered * 10 < known * 6) return false;
-    // ...and far more than of the line as it stands.
-    if (repair.covered < line.covered + 2) return false;
-    if (line.thai > 0 && repair.covered * line.thai < (line.covered * repair.thai) + known * line.thai / 4) {
-        return false;
-    }
-    return true;
-}
-
-// The trigram model's log-likelihood of the Thai of `text`.
-double Likelihood(const std::u32string& text) {
-    double sum = 0;
-    Context context;
-    for (char32_t c : text) {
-        if (IsThai(c)) sum += ThaiTrigramLogLikelihood(context.first, context.second, c);
-        context = Push(context, c);
-    }
-    return sum;
-}
-
-// Orders two acceptable repairs: more covered characters and fewer left
-// foreign first, then fewer words, then fewer left lost, then the likelier
-// text by the trigram model, then the lower kind.
-bool Preferred(const Candidate& a, const Candidate& b) {
-    const long scoreA = static_cast<long>(a.judged.covered) - static_cast<long>(a.judged.foreign);
-    const long scoreB = static_cast<long>(b.judged.covered) - static_cast<long>(b.judged.foreign);
-    if (scoreA != scoreB) return scoreA > scoreB;
-    if (a.judged.words != b.judged.words) return a.judged.words < b.judged.words;
-    if (a.judged.lost != b.judged.lost) return a.judged.lost < b.judged.lost;
-    const double likelihoodA = Likelihood(a.text), likelihoodB = Likelihood(b.text);
-    if (likelihoodA != likelihoodB) return likelihoodA > likelihoodB;
-    return a.kind < b.kind;
+    return best;
 }
 
 // What the line holds, so that only the readings that could apply are tried.
 struct LineTraits {
-    bool thai = false;      // a Thai character
-    bool latin = false;     // a character from U+0080 to U+2FFF outside Thai
-    bool aGrave = false;    // à¸ or à¹: UTF-8's E0 B8, E0 B9 read as Windows-1252 or Latin-1
-    bool aTilde = false;    // Ã and a no-break space: E0 read that way twice
-    bool latinWord = false; // a character beyond ASCII right beside an ASCII letter
+    bool pageCharacter = false;  // a character a single-byte page gives (or U+FFFD)
+    bool thaiLead = false;       // เธ or เน: UTF-8's E0 B8, E0 B9 read as code page 874
+    bool aGrave = false;         // à¸ or à¹: the same read as Windows-1252 or Latin-1
+    bool aTilde = false;         // Ã and a no-break space: E0 read that way twice
 };
 
 LineTraits TraitsOf(const std::u32string& line) {
     LineTraits t;
     for (size_t i = 0; i < line.size(); ++i) {
         const char32_t c = line[i];
-        // An accented letter inside a word of ASCII letters is how other
-        // languages look, never how garbled Thai looks: no reading through a
-        // Latin page is tried on such a line.
-        if (c >= 0x80 && ((i > 0 && IsAsciiLetter(line[i - 1])) ||
-                          (i + 1 < line.size() && IsAsciiLetter(line[i + 1])))) {
-            t.latinWord = true;
-        }
-        if (IsThai(c)) t.thai = true;
-        else if (c >= 0x80 && c < 0x3000) t.latin = true;
         const char32_t next = i + 1 < line.size() ? line[i + 1] : 0;
+        if ((c >= 0x80 && c < 0x0500 && c != 0xA0) || (c >= 0x2000 && c <= 0x2122) || c == kReplacement) {
+            t.pageCharacter = true;
+        }
+        if (c == U'เ' && (next == U'ธ' || next == U'น')) t.thaiLead = true;
         if (c == 0x00E0 && (next == 0x00B8 || next == 0x00B9)) t.aGrave = true;
         if (c == 0x00C3 && next == 0x00A0) t.aTilde = true;
     }
     return t;
 }
 
-// The line as it stands, judged the first time a repair needs it.
-struct Original {
-    const std::u32string* text;
-    bool judged = false;
-    Plausibility plausibility;
-    const Plausibility& Get() {
-        if (!judged) plausibility = JudgeText(*text, true);
-        judged = true;
-        return plausibility;
-    }
-};
+constexpr GarbleCodePage kSingleBytePages[] = {kPageWindows1252, kPageLatin1,      kPageWindows1250,
+                                               kPageIso8859_2,   kPageWindows1251, kPageWindows1257,
+                                               kPageWindows1253, kPageWindows1254};
 
-void Consider(Candidate candidate, Original& original, std::vector<std::u32string>* tried,
-              Candidate* best) {
-    if (candidate.text == *original.text) return;
-    // Several pages often give the same reading: it is judged once.
-    for (const std::u32string& t : *tried) {
-        if (t == candidate.text) return;
-    }
-    tried->push_back(candidate.text);
-    // A reading of UTF-8 through a Latin page that leaves the marks of Thai
-    // in UTF-8 read that way (à¸, à¹) went through another page.
-    if (candidate.kind == kRepairUtf8AsLatin1 || candidate.kind == kRepairUtf8AsLatin1Twice) {
-        for (size_t i = 0; i + 1 < candidate.text.size(); ++i) {
-            const char32_t next = candidate.text[i + 1];
-            if (candidate.text[i] == 0x00E0 && (next == 0x00B8 || next == 0x00B9)) return;
+// Every reading that the line's traits allow.
+std::vector<Reading> ReadingsOf(const std::u32string& line) {
+    const LineTraits traits = TraitsOf(line);
+    std::vector<Reading> readings;
+    if (traits.thaiLead) readings.push_back(ReadUtf8ThroughPage(line, kPageWindows874, true));
+    if (traits.aGrave || traits.aTilde) {
+        for (GarbleCodePage page : {kPageWindows1252, kPageLatin1}) {
+            if (traits.aTilde) readings.push_back(ReadUtf8ThroughPageTwice(line, page));
+            // Windows-1252 leaves five bytes undefined, which a decoder may
+            // have lost (kind 7); Latin-1 defines every byte.
+            readings.push_back(ReadUtf8ThroughPage(line, page, page == kPageWindows1252));
         }
     }
-    candidate.judged = JudgeText(candidate.text);
-    // A reading of UTF-8 that takes in every character beyond ASCII of the
-    // line, and gives valid Thai, says enough by its form alone: real text
-    // is not made of whole UTF-8 sequences read through a single-byte page.
-    if (candidate.whole && candidate.judged.valid && candidate.judged.thai >= 2 &&
-        candidate.judged.foreign * 4 <= candidate.judged.thai) {
-        if (best->kind == kRepairNone || Preferred(candidate, *best)) *best = std::move(candidate);
-        return;
+    if (traits.pageCharacter) {
+        for (GarbleCodePage page : kSingleBytePages) readings.push_back(ReadCp874ThroughPage(line, page));
     }
-    // A reading through a Cyrillic or Greek page must also hold a leading
-    // vowel or a mark above (เ to ๎), which those pages show as small letters:
-    // Thai without one is rare, and capitals of those scripts are common.
-    if (candidate.kind == kRepairCp874AsOtherPage && candidate.capitalsPage) {
-        bool mark = false;
-        for (char32_t c : candidate.text) mark |= c >= 0x0E40 && c <= 0x0E4E;
-        if (!mark) return;
-    }
-    // A reading through a page that explains every character beyond ASCII as
-    // Thai, in runs of three or more that outweigh the ASCII letters, spelt
-    // validly, that reads like Thai to the trigram model: names and words the
-    // dictionary lacks are taken on that.
-    if (candidate.kind <= kRepairCp874AsOtherPage && candidate.judged.valid &&
-        candidate.judged.foreign == 0 &&
-        candidate.judged.longestThaiRun >= (candidate.capitalsPage ? kLeastWordsReadThroughPage : kLeastThaiByLikelihood) &&
-        candidate.judged.thai >= candidate.judged.asciiLetters &&
-        Likelihood(candidate.text) >= kLeastLikelihoodPerCharacter * static_cast<double>(candidate.judged.thai)) {
-        if (best->kind == kRepairNone || Preferred(candidate, *best)) *best = std::move(candidate);
-        return;
-    }
-    // A short word of another language's capitals read through a single-byte
-    // page is too often a Thai word: such readings need longer evidence.
-    const size_t least = candidate.kind <= kRepairCp874AsOtherPage ? kLeastWordsReadThroughPage : 2;
-    if (!candidate.judged.valid || candidate.judged.covered < least) return;
-    if (!ClearlyBetter(candidate.judged, original.Get())) return;
-    if (best->kind == kRepairNone || Preferred(candidate, *best)) *best = std::move(candidate);
-}
-
-constexpr GarbleCodePage kOtherPages[] = {kPageWindows1250, kPageIso8859_2, kPageWindows1251,
-                                          kPageWindows1257, kPageWindows1253, kPageWindows1254};
-
-}  // namespace
-
-namespace {
-
-// Which Thai offsets (c - U+0E00) are assigned characters.
-constexpr bool IsThaiOffset(unsigned offset) {
-    return offset >= 0x01 && offset <= 0x5B && !(offset >= 0x3B && offset <= 0x3E);
-}
-
-// The offset of the Thai character in UTF-8 at p (3 bytes there), or 0.
-inline unsigned ThaiOffsetAt(const unsigned char* p) {
-    if (p[0] != 0xE0 || (p[1] & 0xFE) != 0xB8 || (p[2] & 0xC0) != 0x80) return 0;
-    const unsigned offset = (p[1] & 1) << 6 | (p[2] & 0x3F);
-    return IsThaiOffset(offset) ? offset : 0;
+    return readings;
 }
 
 }  // namespace
-
-namespace {
-
-// After เธ or เน (UTF-8's E0 B8 and E0 B9 read as code page 874) only a Thai
-// character that cannot be a byte of UTF-8's continuation may follow: U+0E20
-// and above, but not เ itself. `p` is just past a เ.
-bool FollowsSaraEFreely(const unsigned char* p, const unsigned char* end) {
-    if (end - p < 3) return true;
-    const unsigned second = ThaiOffsetAt(p);
-    if (second != 0x18 && second != 0x19) return true;
-    if (end - p < 6) return false;
-    const unsigned third = ThaiOffsetAt(p + 3);
-    return third >= 0x20 && third != 0x40;
-}
-
-// The check one character at a time, from a character's start.
-bool IsCleanFrom(const unsigned char* p, const unsigned char* end) {
-    while (p < end) {
-        if (end - p >= 8) {
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                p += 8;
-                continue;
-            }
-        }
-        if (*p < 0x80) {
-            ++p;
-            continue;
-        }
-        if (end - p < 3) return false;
-        const unsigned offset = ThaiOffsetAt(p);
-        if (offset == 0) return false;
-        p += 3;
-        if (offset == 0x40 && !FollowsSaraEFreely(p, end)) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-#if defined(__SSE2__)
-
-namespace {
-
-enum BlockVerdict { kBlockClean, kBlockUnsure, kBlockGarbled };
-
-// Sixteen bytes `v` at `p` (`before`: each one's previous byte) as bit masks:
-// every byte is ASCII, E0, or a continuation byte exactly one or two places
-// after an E0; the byte after an E0 is B8 or B9; the third byte names an
-// assigned Thai character. A character may run over into the next sixteen
-// bytes: *leads carries this block's E0s (bits 14 and 15 count). Unsure: the
-// bytes break one of these rules, and the plain check decides.
-BlockVerdict CheckBlock(__m128i v, __m128i before, const unsigned char* p, const unsigned char* end,
-                        unsigned* leads) {
-    const __m128i b9 = _mm_set1_epi8(static_cast<char>(0xB9));
-    const __m128i x80 = _mm_set1_epi8(static_cast<char>(0x80));
-    const unsigned ascii = ~static_cast<unsigned>(_mm_movemask_epi8(v)) & 0xFFFF;
-    const unsigned lead =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xE0)))));
-    const unsigned cont = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(0xC0)))));
-    const unsigned places = lead << 2 | *leads >> 14;
-    const unsigned second = (places >> 1) & 0xFFFF;
-    const unsigned third = places & 0xFFFF;
-    if ((ascii | lead | cont) != 0xFFFF || cont != (second | third)) return kBlockUnsure;
-    if (second & ~ThaiSecondBytes(v)) return kBlockUnsure;
-    if (UnassignedThaiThirdBytes(v, before) & third) return kBlockUnsure;
-    const __m128i afterB9 = _mm_cmpeq_epi8(before, b9);
-    // เ (E0 B9 80): what follows it is looked at one by one.
-    unsigned saraE =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(afterB9, _mm_cmpeq_epi8(v, x80)))) & third;
-    while (saraE) {
-        const int at = __builtin_ctz(saraE);
-        if (!FollowsSaraEFreely(p + at + 1, end)) return kBlockGarbled;
-        saraE &= saraE - 1;
-    }
-    *leads = lead;
-    return kBlockClean;
-}
-
-}  // namespace
-
-#endif
-
-bool IsLineCertainlyClean(std::string_view line) {
-    const auto* start = reinterpret_cast<const unsigned char*>(line.data());
-    const unsigned char* end = start + line.size();
-    const unsigned char* p = start;
-#if defined(__SSE2__)
-    unsigned leads = 0;
-    BlockVerdict verdict = kBlockClean;
-    while (end - p >= 16 && verdict == kBlockClean) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        if (_mm_movemask_epi8(v) == 0 && (leads & 0xC000) == 0) {  // all ASCII
-            leads = 0;
-            p += 16;
-            continue;
-        }
-        const __m128i before = p == start ? _mm_slli_si128(v, 1)
-                                          : _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
-        verdict = CheckBlock(v, before, p, end, &leads);
-        if (verdict == kBlockClean) p += 16;
-    }
-    if (verdict == kBlockGarbled) return false;
-    if (verdict == kBlockClean && p < end) {
-        // The last bytes, padded with NULs (ASCII) to a block of their own; a
-        // character they cut off makes the block unsure.
-        alignas(16) unsigned char padded[32] = {};
-        padded[15] = p == start ? 0 : p[-1];
-        std::memcpy(padded + 16, p, static_cast<size_t>(end - p));
-        const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(padded + 16));
-        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(padded + 15));
-        unsigned tailLeads = leads;
-        verdict = CheckBlock(v, before, p, end, &tailLeads);
-        if (verdict != kBlockUnsure) return verdict == kBlockClean;
-    }
-    // Back to the start of the character the last whole block cut, if any.
-    if (p != start) {
-        if (leads & 0x8000) p -= 1;
-        else if (leads & 0x4000) p -= 2;
-    }
-#endif
-    return IsCleanFrom(p, end);
-}
 
 RepairedLine RepairLine(std::string_view line) {
     RepairedLine result;
     if (IsLineCertainlyClean(line)) return result;
     std::u32string text;
-    if (!Utf8ToCodePoints(line, &text)) return result;
-    const LineTraits traits = TraitsOf(text);
-    if (!traits.thai && !traits.latin) return result;
-    Original original{&text, false, {}};
-    std::vector<std::u32string> tried;
-
-    Candidate best;
-    if (traits.latin && !traits.latinWord) {
-        // Kinds 1 and 2: each character is the byte the page gave it, read as
-        // code page 874; characters the page lacks stay. The whole line went
-        // through one page: only the readings that leave the fewest characters
-        // unexplained are judged (a reading stops as soon as it leaves more).
-        struct Reading {
-            RepairKind kind;
-            const char* name;
-            std::u32string text;
-            size_t foreign;
-            GarbleCodePage page;
-        };
-        std::vector<Reading> readings;
-        size_t fewest = SIZE_MAX;
-        auto read = [&](RepairKind kind, GarbleCodePage page) {
-            const CodePageTable& table = CodePageTableOf(page);
-            std::u32string repaired = text;
-            size_t foreign = 0, thai = 0;
-            for (char32_t& c : repaired) {
-                const int b = ByteOf(table, c);
-                if (b >= 0x80) {
-                    c = kCp874ToUtf16[b];
-                    thai += IsThai(c);
-                }
-                if (c == kReplacement && !LostPageCandidates(page).empty()) {
-                    c = kLostMark;  // a byte the page left undefined
-                } else if (c >= 0x80 && c != 0xA0 && !IsThai(c) && ++foreign > fewest) {
-                    return;
-                }
-            }
-            if (thai == 0) return;  // the page explains nothing as Thai
-            fewest = foreign;
-            readings.push_back({kind, table.name, std::move(repaired), foreign, page});
-        };
-        read(kRepairCp874AsLatin1, kPageWindows1252);
-        read(kRepairCp874AsLatin1, kPageLatin1);
-        for (GarbleCodePage page : kOtherPages) read(kRepairCp874AsOtherPage, page);
-        for (Reading& r : readings) {
-            if (r.foreign != fewest) continue;
-            // Where a decoder put U+FFFD for a byte the page leaves undefined,
-            // that byte is lost: it is chosen as in kind 6.
-            if (r.text.find(kLostMark) != std::u32string::npos) {
-                std::vector<std::u32string> options;
-                options.reserve(r.text.size());
-                for (char32_t c : r.text) {
-                    if (c == kLostMark) options.push_back(LostPageCandidates(r.page));
-                    else options.emplace_back(1, c);
-                }
-                ChooseLostCharacters(&r.text, options);
-            }
-            const bool capitals = r.page == kPageWindows1251 || r.page == kPageWindows1253;
-            Consider({r.kind, r.name, std::move(r.text), {}, capitals}, original, &tried, &best);
-        }
+    if (!Utf8ToCodePoints(line, &text)) {
+        result.malformed = true;
+        return result;
     }
-    if ((traits.aGrave || traits.aTilde) && !traits.latinWord) {
-        for (GarbleCodePage page : {kPageWindows1252, kPageLatin1}) {
-            const CodePageTable& table = CodePageTableOf(page);
-            bool wholeOnce = false, wholeTwice = false;
-            std::u32string once = ReadCharsAsUtf8(text, table, false, nullptr, &wholeOnce);
-            if (traits.aTilde) {
-                std::u32string twice = ReadCharsAsUtf8(once, table, false, nullptr, &wholeTwice);
-                Consider({kRepairUtf8AsLatin1Twice, table.name, std::move(twice), {}, false, wholeOnce && wholeTwice},
-                         original, &tried, &best);
-            }
-            Consider({kRepairUtf8AsLatin1, table.name, std::move(once), {}, false, wholeOnce}, original,
-                     &tried, &best);
-        }
-    }
-    if (traits.thai) {
-        std::vector<std::u32string> options;
-        bool whole = false;
-        std::u32string read =
-            ReadCharsAsUtf8(text, CodePageTableOf(kPageWindows874), true, &options, &whole);
-        bool lossy = false;
-        for (char32_t c : read) lossy |= c == kLostMark;
-        if (lossy) ChooseLostCharacters(&read, options);
-        Consider({lossy ? kRepairUtf8AsCp874Lossy : kRepairUtf8AsCp874, "CP874", std::move(read), {}, false,
-                  whole && !lossy},
-                 original, &tried, &best);
-    }
-    if (best.kind == kRepairNone) return result;
-
-    result.kind = best.kind;
-    result.codePage = best.codePage;
+    std::vector<Reading> readings = ReadingsOf(text);
+    const Reading* best = Decide(text, readings);
+    if (best == nullptr) return result;
+    result.kind = best->kind;
+    result.codePage = PageName(best->page);
+    result.chosen = best->lost.size();
     result.text.reserve(line.size());
-    for (char32_t c : best.text) {
-        if (c == kLostMark || c == kReplacement) ++result.lost;
-        AppendUtf8(&result.text, c == kLostMark ? kReplacement : c);
+    for (char32_t c : best->text) {
+        result.lost += c == kReplacement;
+        AppendUtf8(&result.text, c);
     }
     return result;
 }
