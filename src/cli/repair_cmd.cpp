@@ -16,11 +16,12 @@
 #include "repair.h"
 
 const char kFixSynopsis[] =
-    "[--from ENCODING] [--report] [-o OUT | -i [--backup SUFFIX]] [--quiet] [FILE...]";
+    "[--from ENCODING] [--report] [--no-guess] [-o OUT | -i [--backup SUFFIX]] [--quiet] [FILE...]";
 const char kDetectSynopsis[] = "[--from ENCODING] [--quiet] [FILE...]";
 
 const char kFixHelp[] =
-    "Usage: tolvane-cli fix [--from ENCODING] [--report] [-o OUT | -i [--backup SUFFIX]]\n"
+    "Usage: tolvane-cli fix [--from ENCODING] [--report] [--no-guess]\n"
+    "                       [-o OUT | -i [--backup SUFFIX]]\n"
     "                       [--quiet] [FILE...]\n"
     "       tolvane-cli detect [--from ENCODING] [--quiet] [FILE...]\n"
     "\n"
@@ -37,20 +38,24 @@ const char kFixHelp[] =
     "  4 UTF-8 read as Windows-1252 or Latin-1\n"
     "  5 UTF-8 read as Windows-1252 twice\n"
     "  6 UTF-8 read as code page 874 with the undefined bytes lost (U+FFFD or\n"
-    "    dropped): the lost characters are chosen by spelling, the dictionary\n"
-    "    and letter statistics, and stay U+FFFD where nothing decides\n"
+    "    dropped)\n"
+    "  7 UTF-8 read as Windows-1252 with its five undefined bytes lost\n"
+    "In kinds 6 and 7 the lost Thai characters are guessed: the model of Thai\n"
+    "text chooses the likeliest; a character that is not Thai stays U+FFFD.\n"
+    "--no-guess keeps U+FFFD for every lost character and repairs the rest.\n"
     "--report writes to standard error how the lines were read, the lines repaired\n"
-    "of each kind and the numbers of the lines that still hold U+FFFD for lost\n"
-    "characters. Lines of invalid UTF-8 (with --from utf-8) pass through unchanged,\n"
+    "of each kind, how many characters were guessed and how many stay U+FFFD, and\n"
+    "the numbers of the lines that hold each. Lines of invalid UTF-8 (with --from\n"
+    "utf-8) pass through unchanged,\n"
     "counted in a warning; lines longer than 1 MiB are judged in pieces cut at\n"
     "spaces.\n"
     "\n"
     "detect prints for each input one line of fields separated by spaces:\n"
-    "  encoding=E lines=N utf8=N cp874=N kind1=N ... kind6=N lost=N malformed=N\n"
-    "  file=NAME\n"
+    "  encoding=E lines=N utf8=N cp874=N kind1=N ... kind7=N guessed=N lost=N\n"
+    "  malformed=N file=NAME\n"
     "(E: utf-8, cp874 or mixed by the lines read each way, or utf-16le, utf-16be;\n"
-    "utf8, cp874: lines read each way; kindK: garbled lines of kind K; lost:\n"
-    "characters beyond restoring; malformed: lines of invalid UTF-8 with --from\n"
+    "utf8, cp874: lines read each way; kindK: garbled lines of kind K; guessed:\n"
+    "lost characters the model would choose; lost: characters beyond restoring; malformed: lines of invalid UTF-8 with --from\n"
     "utf-8; NAME runs to the end of the line, \"-\" for standard input).\n"
     "Exit status of detect: 0 nothing garbled, 3 something garbled in an input, 1 an\n"
     "input could not be read (this wins over 3: the lines of the inputs that were\n"
@@ -108,6 +113,8 @@ int ParseRepairCommandLine(const CommandInfo& command, bool detect, int argc, ch
             }
         } else if (!detect && std::strcmp(arg, "--report") == 0) {
             options->report = true;
+        } else if (!detect && std::strcmp(arg, "--no-guess") == 0) {
+            options->guess = false;
         } else {
             return UsageError(command, "unknown option " + Quoted(arg) + " for " + command.name);
         }
@@ -130,17 +137,12 @@ void AppendCp874AsUtf8(const unsigned char* bytes, size_t count, std::string* ou
     out->resize(at + n);
 }
 
-bool IsValidUtf8(const unsigned char* bytes, size_t count, std::vector<char16_t>* scratch) {
-    if (scratch->size() < count) scratch->resize(count);
-    return !Utf8ToUtf16(bytes, count, true, scratch->data()).invalid;
-}
-
 // What the pass keeps across lines.
 struct LinePass {
     RepairInput from = kInputByLine;
+    bool guess = true;
     RepairCounts* counts = nullptr;
     std::string converted;          // a code page 874 line as UTF-8
-    std::vector<char16_t> scratch;  // for UTF-8 checks
     bool longLine = false;          // the line in hand came in pieces
     size_t beyondAsciiUtf8Lines = 0;  // lines read as UTF-8 that are not ASCII alone
 };
@@ -159,14 +161,21 @@ bool JudgeLine(LinePass& pass, const Line& line, std::string* repaired) {
         ++counts.tooLong;
     }
     std::string_view text(reinterpret_cast<const char*>(line.text), line.size);
+    const LostCharacters lost = pass.guess ? kChooseLost : kKeepLostAsReplacement;
     bool utf8 = pass.from != kInputCp874;
     const bool clean = utf8 && IsLineCertainlyClean(text);
-    if (utf8 && !clean && !IsValidUtf8(line.text, line.size, &pass.scratch)) {
-        if (pass.from == kInputUtf8) {
-            if (!line.continued) ++counts.malformed;
-            return false;
+    // The engine says itself when a line is not UTF-8: such a line is code
+    // page 874, unless --from utf-8 says every line is UTF-8.
+    RepairedLine r;
+    if (utf8 && !clean) {
+        r = RepairLine(text, lost);
+        if (r.malformed) {
+            if (pass.from == kInputUtf8) {
+                if (!line.continued) ++counts.malformed;
+                return false;
+            }
+            utf8 = false;
         }
-        utf8 = false;
     }
     if (!line.continued) {
         ++(utf8 ? counts.utf8Lines : counts.cp874Lines);
@@ -180,14 +189,19 @@ bool JudgeLine(LinePass& pass, const Line& line, std::string* repaired) {
     if (!utf8) {
         pass.converted.clear();
         AppendCp874AsUtf8(line.text, line.size, &pass.converted);
-        text = pass.converted;
+        r = RepairLine(pass.converted, lost);
     }
-    RepairedLine r = RepairLine(text);
     if (r.kind == kRepairNone) {
         if (!utf8) *repaired = pass.converted;
         return !utf8;
     }
     ++counts.repaired[r.kind];
+    if (r.chosen > 0) {
+        counts.chosen += r.chosen;
+        if (counts.chosenLines.empty() || counts.chosenLines.back() != counts.lines) {
+            counts.chosenLines.push_back(counts.lines);
+        }
+    }
     if (r.lost > 0) {
         counts.lost += r.lost;
         if (counts.lostLines.empty() || counts.lostLines.back() != counts.lines) {
@@ -220,7 +234,7 @@ void PrintDetected(const RepairCounts& c, const char* name) {
     ClearProgress();
     std::printf("encoding=%s lines=%zu utf8=%zu cp874=%zu", c.encoding, c.lines, c.utf8Lines, c.cp874Lines);
     for (int k = 1; k < kRepairKindCount; ++k) std::printf(" kind%d=%zu", k, c.repaired[k]);
-    std::printf(" lost=%zu malformed=%zu file=%s\n", c.lost, c.malformed, name);
+    std::printf(" guessed=%zu lost=%zu malformed=%zu file=%s\n", c.chosen, c.lost, c.malformed, name);
 }
 
 void PrintReport(const RepairCounts& c, const std::string& prefix) {
@@ -233,6 +247,10 @@ void PrintReport(const RepairCounts& c, const std::string& prefix) {
     Complain(prefix + Count(c.lines, "line", "lines") + " (" + std::to_string(c.utf8Lines) + " read as UTF-8, " +
              std::to_string(c.cp874Lines) + " as code page 874), " + std::to_string(total) + " repaired (" + kinds +
              ")");
+    if (c.chosen > 0) {
+        Complain(prefix + Count(c.chosen, "lost character was", "lost characters were") +
+                 " guessed by the model (--no-guess keeps them U+FFFD), on " + LineList(c.chosenLines));
+    }
     if (c.lost > 0) {
         Complain(prefix + Count(c.lost, "character", "characters") + " could not be restored, on " +
                  LineList(c.lostLines));
@@ -265,6 +283,7 @@ bool RepairStream(const RepairOptions& options, Input& in, std::FILE* out, Repai
     LineSplitter splitter;
     LinePass pass;
     pass.from = options.from;
+    pass.guess = options.guess;
     pass.counts = counts;
     std::string repaired;
     bool started = false;

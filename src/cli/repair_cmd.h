@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common.h"
+#include "repair.h"
 
 // How the lines of an input are read: each by itself (valid UTF-8 is UTF-8,
 // anything else code page 874), or all one way (--from).
@@ -16,6 +17,7 @@ enum RepairInput { kInputByLine, kInputUtf8, kInputCp874 };
 struct RepairOptions {
     RepairInput from = kInputByLine;
     bool report = false;  // fix --report
+    bool guess = true;    // fix: lost characters chosen by the model (--no-guess: they stay U+FFFD)
     size_t blockSize = kDefaultBlockSize;
 };
 
@@ -25,10 +27,12 @@ struct RepairCounts {
     size_t lines = 0;
     size_t utf8Lines = 0;         // lines read as UTF-8 (ASCII lines among them)
     size_t cp874Lines = 0;        // lines read as code page 874
-    size_t repaired[8] = {};      // lines repaired, by kind (index 1 up)
+    size_t repaired[kRepairKindCount] = {};  // lines repaired, by kind (index 1 up)
+    size_t chosen = 0;            // lost characters the model chose: guesses
     size_t lost = 0;              // characters left unrestored
     size_t malformed = 0;         // lines of invalid UTF-8 (--from utf-8), passed through
     size_t tooLong = 0;           // lines longer than kLongestLine, judged in pieces
+    std::vector<size_t> chosenLines;  // the numbers of the lines with guessed characters
     std::vector<size_t> lostLines;  // the numbers of the lines with characters left lost
 };
 

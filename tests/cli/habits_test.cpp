@@ -150,10 +150,15 @@ TEST_F(Habits, AReportNamesAScreenfulOfLinesAtMost) {
     std::string input;
     for (int i = 0; i < 25; ++i) input += "เธ\xEF\xBF\xBDเธฒเธฃ 12 เธ\xEF\xBF\xBD\n";
     EXPECT_EQ(Run("fix --report", input), 0);
-    EXPECT_NE(err_.find("tolvane-cli: standard input: 25 characters could not be restored, on lines 1, 2, 3, "),
+    EXPECT_NE(err_.find("tolvane-cli: standard input: 50 lost characters were guessed by the model (--no-guess keeps "
+                        "them U+FFFD), on lines 1, 2, 3, "),
               std::string::npos)
         << err_;
     EXPECT_NE(err_.find(", 19, 20 and 5 more\n"), std::string::npos) << err_;
+    EXPECT_EQ(Run("fix --report --no-guess", input), 0);
+    EXPECT_NE(err_.find("tolvane-cli: standard input: 50 characters could not be restored, on lines 1, 2, 3, "),
+              std::string::npos)
+        << err_;
 }
 
 }  // namespace

@@ -67,11 +67,19 @@ TEST_F(RepairProcess, ReportCountsKindsAndNamesLinesWithLostCharacters) {
     EXPECT_EQ(Run("fix --report", input), 0);
     EXPECT_EQ(out_, std::string(kMixedFixed) + "\nการ 12 \xEF\xBF\xBD\nการ\n");
     EXPECT_EQ(err_, "tolvane-cli: standard input: 8 lines (8 read as UTF-8, 0 as code page 874), 5 repaired "
-                    "(kind 1: 1, 2: 0, 3: 1, 4: 1, 5: 0, 6: 2)\n"
+                    "(kind 1: 1, 2: 0, 3: 1, 4: 1, 5: 0, 6: 2, 7: 0)\n"
+                    "tolvane-cli: standard input: 2 lost characters were guessed by the model (--no-guess keeps "
+                    "them U+FFFD), on lines 7, 8\n"
                     "tolvane-cli: standard input: 1 character could not be restored, on line 7\n");
     // Without --report nothing is said.
     EXPECT_EQ(Run("fix", input), 0);
     EXPECT_EQ(err_, "");
+    // --no-guess repairs the rest and keeps U+FFFD where a character was lost.
+    EXPECT_EQ(Run("fix --report --no-guess", input), 0);
+    EXPECT_EQ(out_, std::string(kMixedFixed) + "\n\xEF\xBF\xBDาร 12 \xEF\xBF\xBD\n\xEF\xBF\xBDาร\n");
+    EXPECT_EQ(err_, "tolvane-cli: standard input: 8 lines (8 read as UTF-8, 0 as code page 874), 5 repaired "
+                    "(kind 1: 1, 2: 0, 3: 1, 4: 1, 5: 0, 6: 2, 7: 0)\n"
+                    "tolvane-cli: standard input: 3 characters could not be restored, on lines 7, 8\n");
 }
 
 TEST_F(RepairProcess, StandardInputIsReadFromWhereItStands) {
@@ -133,10 +141,10 @@ TEST_F(RepairProcess, DetectPrintsOneLinePerInputAndItsStatus) {
     WriteFile(Work("old.txt"), "\xCA\xC7\xD1\xCA\xB4\xD5\n");
     EXPECT_EQ(Run("detect clean.txt"), 0);
     EXPECT_EQ(out_, "encoding=utf-8 lines=2 utf8=2 cp874=0 kind1=0 kind2=0 kind3=0 kind4=0 kind5=0 kind6=0 "
-                    "lost=0 malformed=0 file=clean.txt\n");
+                    "kind7=0 guessed=0 lost=0 malformed=0 file=clean.txt\n");
     EXPECT_EQ(Run("detect clean.txt mixed.txt old.txt"), 3);
     EXPECT_NE(out_.find("encoding=utf-8 lines=6 utf8=6 cp874=0 kind1=1 kind2=0 kind3=1 kind4=1 kind5=0 kind6=0 "
-                        "lost=0 malformed=0 file=mixed.txt\n"),
+                        "kind7=0 guessed=0 lost=0 malformed=0 file=mixed.txt\n"),
               std::string::npos)
         << out_;
     EXPECT_NE(out_.find("encoding=cp874 lines=1 utf8=0 cp874=1 kind1=0"), std::string::npos) << out_;

@@ -432,7 +432,7 @@ std::vector<Reading> ReadingsOf(const std::u32string& line) {
 
 }  // namespace
 
-RepairedLine RepairLine(std::string_view line) {
+RepairedLine RepairLine(std::string_view line, LostCharacters lost) {
     RepairedLine result;
     if (IsLineCertainlyClean(line)) return result;
     std::u32string text;
@@ -445,9 +445,14 @@ RepairedLine RepairLine(std::string_view line) {
     if (best == nullptr) return result;
     result.kind = best->kind;
     result.codePage = PageName(best->page);
-    result.chosen = best->lost.size();
+    std::u32string repaired = best->text;
+    if (lost == kChooseLost) {
+        result.chosen = best->lost.size();
+    } else {
+        for (const LostPlace& place : best->lost) repaired[place.at] = kReplacement;
+    }
     result.text.reserve(line.size());
-    for (char32_t c : best->text) {
+    for (char32_t c : repaired) {
         result.lost += c == kReplacement;
         AppendUtf8(&result.text, c);
     }

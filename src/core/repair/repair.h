@@ -43,9 +43,14 @@ struct RepairedLine {
     bool malformed = false;         // the line is not valid UTF-8, and stands as it is
 };
 
+// Whether lost characters are chosen by the model (kinds 6 and 7), or every one
+// of them stays U+FFFD while the rest of the repair is made.
+enum LostCharacters { kChooseLost, kKeepLostAsReplacement };
+
 // Judges one line of UTF-8 without its line end. A line that is not valid
 // UTF-8 stands as it is, with `malformed` set: callers need not check first.
-RepairedLine RepairLine(std::string_view line);
+// The reading is decided the same way whatever `lost` says.
+RepairedLine RepairLine(std::string_view line, LostCharacters lost = kChooseLost);
 
 // Whether a line of UTF-8 is certainly not garbled: valid UTF-8 of ASCII, Thai,
 // and characters that no code page of the repair holds (emoji, zero-width
