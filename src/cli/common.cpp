@@ -378,6 +378,28 @@ bool OptionValue(ArgScan& scan, const char* name, const char** value, bool* miss
     return false;
 }
 
+int ScanArgs(const CommandInfo& command, int argc, char** argv, FileOptions* files, bool writesText, bool* help,
+             const std::function<int(ArgScan& scan)>& own) {
+    ArgScan scan{argc, argv, 0};
+    *help = false;
+    for (; scan.i < argc; ++scan.i) {
+        int status = kExitDone;
+        switch (TakeArg(command, scan, files, writesText, &status)) {
+            case kArgTaken:
+                break;
+            case kArgHelp:
+                *help = true;
+                return kExitDone;
+            case kArgWrong:
+                return status;
+            case kArgNotShared:
+                if (const int fault = own(scan)) return fault;
+                break;
+        }
+    }
+    return kExitDone;
+}
+
 ArgTaken TakeArg(const CommandInfo& command, ArgScan& scan, FileOptions* files, bool writesText,
                  int* status) {
     const char* arg = scan.argv[scan.i];

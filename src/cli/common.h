@@ -82,6 +82,13 @@ ArgTaken TakeArg(const CommandInfo& command, ArgScan& scan, FileOptions* files, 
 // names) or "-nVALUE" (short ones). Returns false when the argument is not that
 // option; sets *missing when it is but no value follows.
 bool OptionValue(ArgScan& scan, const char* name, const char** value, bool* missing);
+// Walks the arguments after the command: TakeArg takes the shared ones, and
+// `own` gets each other option in hand (it may move scan.i past a value) and
+// returns kExitDone when it took it, or the status of the fault it reported
+// (UsageError's). Returns kExitDone or that status; *help is set, and the
+// walk stops, at -h or --help.
+int ScanArgs(const CommandInfo& command, int argc, char** argv, FileOptions* files, bool writesText, bool* help,
+             const std::function<int(ArgScan& scan)>& own);
 // The faults of the shared options together (-o with several inputs, -i
 // without files); kExitDone when there are none.
 int CheckFileOptions(const CommandInfo& command, const FileOptions& files);

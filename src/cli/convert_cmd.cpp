@@ -508,19 +508,8 @@ int RunConvert(const CommandInfo& command, ConvertCommand which, int argc, char*
     ConvertOptions options;
     options.command = which;
     FileOptions files;
-    ArgScan scan{argc, argv, 0};
-    for (; scan.i < argc; ++scan.i) {
-        int status = kExitDone;
-        switch (TakeArg(command, scan, &files, true, &status)) {
-            case kArgTaken:
-                continue;
-            case kArgHelp:
-                return PrintText(command.help);
-            case kArgWrong:
-                return status;
-            case kArgNotShared:
-                break;
-        }
+    bool help = false;
+    const int fault = ScanArgs(command, argc, argv, &files, true, &help, [&](ArgScan& scan) {
         const char* arg = argv[scan.i];
         if (which == kCmdToTis620 && std::strcmp(arg, "--elevate") == 0) {
             options.elevate = true;
@@ -533,7 +522,10 @@ int RunConvert(const CommandInfo& command, ConvertCommand which, int argc, char*
         } else {
             return UsageError(command, "unknown option " + Quoted(arg) + " for " + command.name);
         }
-    }
+        return kExitDone;
+    });
+    if (fault != kExitDone) return fault;
+    if (help) return PrintText(command.help);
     if (const int fault = CheckFileOptions(command, files)) return fault;
     return RunOnFiles(files, [&](Input& in, std::FILE* out, std::string* error) {
         ConvertLoss loss;

@@ -102,39 +102,27 @@ bool RelayoutStream(const RelayoutOptions& options, Input& in, std::FILE* out, s
 int RunRelayout(const CommandInfo& command, int argc, char** argv) {
     RelayoutOptions options;
     FileOptions files;
-    ArgScan scan{argc, argv, 0};
     const struct {
         const char* name;
         RelayoutMode mode;
     } modes[] = {{"--to-thai", kRelayoutToThai}, {"--to-english", kRelayoutToEnglish}, {"--auto", kRelayoutAuto}};
-    for (; scan.i < argc; ++scan.i) {
-        int status = kExitDone;
-        switch (TakeArg(command, scan, &files, true, &status)) {
-            case kArgTaken:
-                continue;
-            case kArgHelp:
-                return PrintText(command.help);
-            case kArgWrong:
-                return status;
-            case kArgNotShared:
-                break;
-        }
+    bool help = false;
+    const int fault = ScanArgs(command, argc, argv, &files, true, &help, [&](ArgScan& scan) {
         const char* arg = argv[scan.i];
-        bool taken = false;
         for (const auto& m : modes) {
             if (std::strcmp(arg, m.name) != 0) continue;
             if (options.mode != kRelayoutUnset && options.mode != m.mode) {
                 return UsageError(command, "relayout takes only one of --to-thai, --to-english, --auto");
             }
             options.mode = m.mode;
-            taken = true;
+            return kExitDone;
         }
-        if (taken) continue;
+        const char* name = nullptr;
+        bool missing = false;
         if (std::strcmp(arg, "--report") == 0) {
             options.report = true;
-        } else if (std::strcmp(arg, "--layout") == 0 || std::strncmp(arg, "--layout=", 9) == 0) {
-            const char* name = arg[8] == '=' ? arg + 9 : scan.i + 1 < argc ? argv[++scan.i] : nullptr;
-            if (name == nullptr) return UsageError(command, "option --layout needs kedmanee or pattachote");
+        } else if (OptionValue(scan, "--layout", &name, &missing)) {
+            if (missing) return UsageError(command, "option --layout needs kedmanee or pattachote");
             if (std::strcmp(name, "kedmanee") == 0) {
                 options.layout = kKedmanee;
             } else if (std::strcmp(name, "pattachote") == 0) {
@@ -145,7 +133,10 @@ int RunRelayout(const CommandInfo& command, int argc, char** argv) {
         } else {
             return UsageError(command, "unknown option " + Quoted(arg) + " for relayout");
         }
-    }
+        return kExitDone;
+    });
+    if (fault != kExitDone) return fault;
+    if (help) return PrintText(command.help);
     if (options.mode == kRelayoutUnset) return UsageError(command, "relayout needs one of --to-thai, --to-english, --auto");
     if (options.report && options.mode != kRelayoutAuto) {
         return UsageError(command, "option --report applies to relayout --auto only");

@@ -88,21 +88,7 @@ bool ParseFrom(const char* value, RepairInput* from) {
 // The options of fix or detect.
 int ParseRepairCommandLine(const CommandInfo& command, bool detect, int argc, char** argv, RepairOptions* options,
                            FileOptions* files, bool* help) {
-    ArgScan scan{argc, argv, 0};
-    *help = false;
-    for (; scan.i < argc; ++scan.i) {
-        int status = kExitDone;
-        switch (TakeArg(command, scan, files, !detect, &status)) {
-            case kArgTaken:
-                continue;
-            case kArgHelp:
-                *help = true;
-                return kExitDone;
-            case kArgWrong:
-                return status;
-            case kArgNotShared:
-                break;
-        }
+    const int fault = ScanArgs(command, argc, argv, files, !detect, help, [&](ArgScan& scan) {
         const char* arg = argv[scan.i];
         const char* value = nullptr;
         bool missing = false;
@@ -118,7 +104,9 @@ int ParseRepairCommandLine(const CommandInfo& command, bool detect, int argc, ch
         } else {
             return UsageError(command, "unknown option " + Quoted(arg) + " for " + command.name);
         }
-    }
+        return kExitDone;
+    });
+    if (fault != kExitDone || *help) return fault;
     return CheckFileOptions(command, *files);
 }
 
