@@ -1,7 +1,8 @@
 # What `cmake --install` puts where, and how CPack packs it.
 # - Windows builds: the zip for Windows users, Tolvane-<version>-win32.zip (or
-#   -win64): both programs, the engines' data files beside them, README.txt
-#   and LICENSE.txt (every licence of what the zip holds) with CR LF line ends.
+#   -win64): both programs, README.txt and LICENSE.txt (Tolvane's licence and
+#   those of the texts its compiled-in models were built from) with CR LF line
+#   ends. Nothing else: every table and model the programs use is compiled in.
 # - Native builds: tolvane-cli with its man page and bash completion (component
 #   "cli", the Debian package tolvane-cli); and, when TOLVANE_WINDOWS_EXE names
 #   a built Tolvane.exe, the window program under Wine with its launcher,
@@ -26,19 +27,12 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/dist)
 
 if(WIN32)
   install(TARGETS Tolvane tolvane-cli RUNTIME DESTINATION .)
-  # The engines' data files lie beside the programs (cmake/DataFiles.cmake).
-  install(FILES ${TOLVANE_DATA_FILES} DESTINATION .)
   configure_file(${tolvane_packaging}/README-windows.txt ${tolvane_generated}/README.txt
                  @ONLY NEWLINE_STYLE CRLF)
-  # LICENSE.txt: Tolvane's licence, then what the zip holds of others' work
-  # with the copyright files of the Debian packages it comes from, and the
-  # text of the LGPL they refer to.
+  # LICENSE.txt: Tolvane's licence, then what the compiled-in models were
+  # built from and those texts' licences.
   file(READ ${PROJECT_SOURCE_DIR}/LICENSE license_txt)
-  configure_file(${tolvane_packaging}/third-party-windows.txt ${tolvane_generated}/third-party.txt @ONLY)
-  file(READ ${tolvane_generated}/third-party.txt part)
-  string(APPEND license_txt "${part}")
   set(license_parts ${PROJECT_SOURCE_DIR}/LICENSE)
-  # What the compiled-in models were built from, and those texts' licences.
   file(READ ${PROJECT_SOURCE_DIR}/data/NOTICE.txt part)
   string(APPEND license_txt "\n${part}")
   list(APPEND license_parts ${PROJECT_SOURCE_DIR}/data/NOTICE.txt)
@@ -47,14 +41,6 @@ if(WIN32)
     string(APPEND license_txt "\n---- ${name}\n\n${part}")
     list(APPEND license_parts ${PROJECT_SOURCE_DIR}/data/licenses/${name}.txt)
   endforeach()
-  foreach(package ${TOLVANE_LICENSE_PACKAGES})
-    file(READ /usr/share/doc/${package}/copyright part)
-    string(APPEND license_txt "\n---- The copyright file of Debian's package ${package}\n\n${part}")
-    list(APPEND license_parts /usr/share/doc/${package}/copyright)
-  endforeach()
-  file(READ /usr/share/common-licenses/LGPL-2.1 part)
-  string(APPEND license_txt "\n---- GNU Lesser General Public License, version 2.1\n\n${part}")
-  list(APPEND license_parts /usr/share/common-licenses/LGPL-2.1)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${license_parts})
   string(REPLACE "\n" "\r\n" license_txt "${license_txt}")
   file(WRITE ${tolvane_generated}/LICENSE.txt "${license_txt}")
@@ -157,7 +143,6 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_DEBIAN_CLI_PACKAGE_NAME tolvane-cli)
 set(CPACK_DEBIAN_CLI_PACKAGE_SHLIBDEPS ON)
-# relayout --auto reads the English word list /usr/share/dict/words.
 set(CPACK_DEBIAN_CLI_DESCRIPTION "convert Thai text between TIS-620 and UTF-8
 tolvane-cli moves Thai text in files and pipes between its legacy byte form,
 TIS-620 (Windows code page 874), and UTF-8. It also writes and reads numeric

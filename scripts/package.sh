@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Builds what users get, into build/dist/:
-#   Tolvane-<version>-win32.zip     Tolvane.exe, tolvane-cli.exe and its data files
-#                                   (thbrk.tri), README.txt, LICENSE.txt
+#   Tolvane-<version>-win32.zip     Tolvane.exe, tolvane-cli.exe, README.txt, LICENSE.txt
 #   tolvane-cli_<version>_<arch>.deb  the console program, man page, bash completion
 #   tolvane_<version>_all.deb       Tolvane.exe under Wine: launcher, menu entry, icon
 #   SHA256SUMS                      the checksums of the three

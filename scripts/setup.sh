@@ -1,14 +1,12 @@
 #!/usr/bin/env bash
-# Installs what building and testing Tolvane needs on Debian 12, as root, and
-# fetches the sources of libthai and libdatrie that the Windows builds compile
-# (scripts/fetch_thai_sources.sh). Idempotent: when everything is there it only
-# checks and returns.
+# Installs what building and testing Tolvane needs on Debian 12, as root.
+# Idempotent: when everything is there it only checks and returns.
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   googletest libgtest-dev libbenchmark-dev libicu-dev pkg-config
-  libthai-dev libthai-data libdatrie-dev wamerican
+  wamerican
   xkb-data x11proto-dev  # the Pattachote layout and its keysyms, read by a test
   # message catalogues, real Thai, English and other text for the tests
   # (tests/corpus/); dpkg, apt and grep bring theirs in any case
@@ -38,5 +36,3 @@ if [ ${#missing[@]} -ne 0 ]; then
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
-
-bash "$(dirname "$0")/fetch_thai_sources.sh"

@@ -2,8 +2,6 @@
 #include "cli.h"
 
 #ifdef _WIN32
-#include "data_folder_win32.h"
-
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
@@ -14,7 +12,6 @@ int main(int argc, char** argv) {
     // Bytes pass through untouched: no CR LF translation, no end at Ctrl+Z.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
-    UseDataFolderBesideProgram();
 #endif
     return RunCli(argc, argv);
 }

@@ -81,13 +81,12 @@ file(REMOVE "${WORK}/inplace.txt" "${WORK}/inplace.txt.orig" "${WORK}/ascii.txt"
 execute_process(COMMAND ${run} "${EXE}" frobnicate RESULT_VARIABLE status ERROR_QUIET)
 expect("usage status" "${status}" 2)
 
-# fix, from a copy of the program and its data files in a folder named in
-# Thai (not in the ANSI code page 1252 this prefix runs under): สวัสดี that was
-# UTF-8 read as code page 874 comes back.
-get_filename_component(exe_dir "${EXE}" DIRECTORY)
+# fix, from a copy of the program alone in a folder named in Thai (not in the
+# ANSI code page 1252 this prefix runs under): สวัสดี that was UTF-8 read as
+# code page 874 comes back by the models compiled into the program.
 set(thai_dir "${WORK}/โปรแกรม")
 file(MAKE_DIRECTORY "${thai_dir}")
-file(COPY "${EXE}" "${exe_dir}/thbrk.tri" DESTINATION "${thai_dir}")
+file(COPY "${EXE}" DESTINATION "${thai_dir}")
 file(WRITE "${WORK}/garbled.txt" "เธชเธงเธฑเธชเธ”เธต\n")
 execute_process(COMMAND ${run} "${thai_dir}/tolvane-cli.exe" fix garbled.txt
                 WORKING_DIRECTORY "${WORK}" OUTPUT_VARIABLE fixed RESULT_VARIABLE status)

@@ -15,8 +15,8 @@ std::vector<std::string> CatalogueLines(const std::string& language, bool nonAsc
 std::vector<std::string> ThaiCorpus();
 
 // Whether `line` is one of a fixed quarter of the lines, chosen by its FNV-1a
-// hash (a multiple of 4): the lines scripts/make_thai_trigrams.py leaves out
-// of the trigram table, and a sample that stays the same whatever the order.
+// hash (a multiple of 4): a sample held back from what is measured on the rest,
+// the same whatever the order.
 bool IsHeldOutLine(const std::string& line);
 
 // The languages with catalogues under /usr/share/locale (the names of their

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the Windows zip with CPack into a scratch folder, unpacks it and
-checks it: the file list, the engines' data files as the build copied them,
-README.txt and LICENSE.txt with CR LF line ends and every licence in full, and
+checks it: the file list (the two programs and two texts, nothing else: the
+engines' tables and models are compiled in), README.txt and LICENSE.txt with CR LF line ends and every licence in full, and
 each program's machine, subsystem, resources and version information (by
 check_exe.py). With --run, instead runs the unpacked tolvane-cli.exe (through
 the given emulator, Wine): a conversion, then fix, detect and relayout --auto
@@ -10,7 +10,7 @@ layout on, whose output must be byte for byte that of the Linux build.
 
 Usage: check_zip.py --cpack CPACK --config CPackConfig.cmake --work DIR
                     --zip NAME.zip --check-exe check_exe.py --license LICENSE
-                    --license-part FILE... --data-file FILE...
+                    --license-part FILE...
                     --machine i386|amd64 --manifest-arch x86|amd64 --version X.Y
        check_zip.py --work DIR --zip NAME.zip --native-cli tolvane-cli
                     --samples DIR --run EMULATOR..."""
@@ -39,9 +39,7 @@ def build_and_check(args, top):
 
     with zipfile.ZipFile(path) as archive:
         names = sorted(n for n in archive.namelist() if not n.endswith("/"))
-        data_names = [os.path.basename(d) for d in args.data_file]
-        expected = sorted(f"{top}/{n}" for n in ["Tolvane.exe", "tolvane-cli.exe", "README.txt", "LICENSE.txt"]
-                          + data_names)
+        expected = sorted(f"{top}/{n}" for n in ["Tolvane.exe", "tolvane-cli.exe", "README.txt", "LICENSE.txt"])
         if names != expected:
             fail(f"zip files: expected {expected}, got {names}")
         archive.extractall(args.work)
@@ -60,21 +58,12 @@ def build_and_check(args, top):
     license_lf = license_crlf.replace(b"\r\n", b"\n")
     if not license_lf.startswith(license_text):
         failures.append("LICENSE.txt: does not open with the text of LICENSE")
-    # Every licence of what the zip holds of others' work, in full.
+    # Every licence of what the zip holds of others' work (the texts the
+    # compiled-in models were built from), in full.
     for part in args.license_part:
         with open(part, "rb") as f:
             if f.read() not in license_lf:
                 failures.append(f"LICENSE.txt: lacks the whole of {part}")
-    # Each data file lies in the zip as the build copied it, and README.txt
-    # and LICENSE.txt name it.
-    for data in args.data_file:
-        name = os.path.basename(data)
-        with open(data, "rb") as built, open(os.path.join(unpacked, name), "rb") as zipped:
-            if built.read() != zipped.read():
-                failures.append(f"{name}: not the file the build copied")
-        for text_name, text in (("README.txt", readme), ("LICENSE.txt", license_lf)):
-            if name.encode() not in text:
-                failures.append(f"{text_name}: does not name {name}")
     version_line = f"Tolvane {args.version}".encode()
     if not readme.startswith(version_line):
         failures.append(f"README.txt: does not open with {version_line!r}")
@@ -217,7 +206,6 @@ def main():
     parser.add_argument("--machine")
     parser.add_argument("--manifest-arch")
     parser.add_argument("--license-part", nargs="*", default=[])
-    parser.add_argument("--data-file", nargs="*", default=[])
     parser.add_argument("--native-cli")
     parser.add_argument("--samples")
     parser.add_argument("--run", nargs=argparse.REMAINDER)
