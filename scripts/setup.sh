@@ -6,7 +6,6 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   googletest libgtest-dev libbenchmark-dev libicu-dev pkg-config
-  wamerican
   xkb-data x11proto-dev  # the Pattachote layout and its keysyms, read by a test
   # message catalogues, real Thai, English and other text for the tests
   # (tests/corpus/); dpkg, apt and grep bring theirs in any case
