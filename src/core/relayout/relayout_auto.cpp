@@ -55,6 +55,7 @@ constexpr double kShortWeight = 1.5;
 // stays as it is unless it gains this much.
 constexpr size_t kLoneShortRun = 3;
 constexpr double kLoneShortGain = 8.5;
+constexpr double kLoneOptionGain = 16.0;
 
 // How far below the run as it stands, past kMostLoss, a reading is still
 // scored out: the units both share may still move the two scores apart.
@@ -133,36 +134,43 @@ bool IsIdentifierRun(std::u16string_view run, KeyLayout layout) {
     while (last > first && std::u16string_view(u".,:;!?\"'`>").find(run[last - 1]) != std::u16string_view::npos) --last;
     const std::u16string_view core = run.substr(first, last - first);
     size_t letters = 0, upper = 0, digits = 0, commas = 0, shortPieces = 0, piece = 0;
-    bool onlyAlnum = true;
+    bool onlyAlnum = true, pieceOfLetters = true;
     for (char16_t c : core) {
         letters += IsAsciiLetter(c);
         upper += IsAsciiUpper(c);
         digits += IsAsciiDigit(c);
         if (c == u',') {
             ++commas;
-            shortPieces += piece > 0 && piece <= 3;
+            shortPieces += pieceOfLetters && piece >= 2 && piece <= 3;
             piece = 0;
+            pieceOfLetters = true;
         } else {
             ++piece;
+            pieceOfLetters = pieceOfLetters && IsAsciiLetter(c);
         }
         onlyAlnum = onlyAlnum && (IsAsciiLetter(c) || IsAsciiDigit(c));
     }
-    shortPieces += piece > 0 && piece <= 3;
+    shortPieces += pieceOfLetters && piece >= 2 && piece <= 3;
     if (letters == 0 && digits == 0) {
         // Signs that English writes alone; the others (`,` for ม, `'` for
         // ง, `}` for a comma) follow their neighbours.
         bool punctuation = !core.empty();
-        for (char16_t c : core) punctuation = punctuation && std::u16string_view(u"-:!?()<>*&|").find(c) != std::u16string_view::npos;
+        for (char16_t c : core) punctuation = punctuation && std::u16string_view(u"-:!?()<>*&|=").find(c) != std::u16string_view::npos;
+        // `=` alone is ช; `>=` and `==` are comparisons.
+        if (core == u"=") return false;
         return punctuation;
     }
     if (letters >= 2 && upper == letters) return true;
-    if (commas >= 2 && shortPieces == commas + 1) return true;
-    // A letter then a digit, three times in a row; or a letter or two then
-    // digits.
-    for (size_t i = 0; i + 5 < core.size(); ++i) {
-        bool turns = true;
-        for (size_t k = 0; k < 6; k += 2) turns = turns && IsAsciiLetter(core[i + k]) && IsAsciiDigit(core[i + k + 1]);
-        if (turns) return true;
+    if (commas >= 3 && shortPieces >= commas) return true;
+    // A letter then a digit, four times in a row, not all the same letter;
+    // or a letter or two then digits.
+    for (size_t i = 0; i + 7 < core.size(); ++i) {
+        bool turns = true, differ = false;
+        for (size_t k = 0; k < 8; k += 2) {
+            turns = turns && IsAsciiLetter(core[i + k]) && IsAsciiDigit(core[i + k + 1]);
+            differ = differ || core[i + k] != core[i];
+        }
+        if (turns && differ) return true;
     }
     if (onlyAlnum && digits >= 2 && letters <= 2 && IsAsciiLetter(core[0])) {
         size_t k = 0;
@@ -332,8 +340,11 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     if (direction == kKeep) return r;
     if (direction == kToThai && IsIdentifierRun(run, layout)) {
         // It reads right, and stops a stretch of wrong runs as such a run does.
+        // A short one (`ID`, `v6`) is no evidence either way.
         r.identifier = true;
-        r.gain = -kMostLoss;
+        bool letter = false;
+        for (char16_t c : run) letter = letter || IsAsciiLetter(c);
+        r.gain = letter && length < 4 ? 0.0 : -kMostLoss;
         return r;
     }
     // What weighs in neither score: neutral characters, and signs typed for
@@ -492,6 +503,10 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
     if (runs.size() == 1 && runs[0].direction != kKeep &&
         runs[0].length <= (runs[0].direction == kToThai ? kLoneShortRun : kLoneShortRun + 1) &&
         runs[0].gain < kLoneShortGain) {
+        return std::u16string(line);
+    }
+    // Nor has a line of one option (`-mdvbf`).
+    if (runs.size() == 1 && runs[0].direction == kToThai && line[runs[0].start] == u'-' && runs[0].gain < kLoneOptionGain) {
         return std::u16string(line);
     }
     std::u16string out(line);
