@@ -93,6 +93,8 @@ TEST(RelayoutAuto, LeavesRightTextAsItIs) {
         {u"Continue? [J/n]", u"Continue? [J/n]"},
         {u"msbd >= lsbd", u"msbd >= lsbd"},
         {u"gGaAuUrRbB", u"gGaAuUrRbB"},
+        {u"^[yYjJ] [vaikimisi=N]", u"^[yYjJ] [vaikimisi=N]"},
+        {u"0x1000203fdac0: f9 f9 f9 00 00 f9", u"0x1000203fdac0: f9 f9 f9 00 00 f9"},
         // A line of one short run, or one option, shows no layout.
         {u"crh", u"crh"},
         {u"-mdvbf", u"-mdvbf"},

@@ -180,7 +180,7 @@ TEST_F(RelayoutCorpus, ChangeLogsStay) {
     }
     std::printf("Change logs: %zu lines, %zu changed\n", lines, changed);
     EXPECT_GT(lines, 200000u) << "the change logs are missing: run scripts/setup.sh";
-    EXPECT_LE(changed, 5u);  // the aim is none: today's count, so that more shows
+    EXPECT_LE(changed, 1u);  // the aim is none: today's count, so that more shows
 }
 
 TEST_F(RelayoutCorpus, ThaiCataloguesStayAndComeBack) {

@@ -126,7 +126,7 @@ bool IsAsciiUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
 // that no Thai typed on US keys looks like: all capitals (`LABEL`, `ID`),
 // letters and digits taken in turn (`x8r8g8b8`, `m68k`), lists of short
 // items (`cs,de,es,fr`), options in brackets (`[-t]`, `r[ab][f]`, `[J/n]`),
-// calls (`sigqueue()`), and one tone mark or vowel sign over and over
+// calls (`sigqueue()`), patterns (`^[yY]`), bytes in hex (`f9`), and one tone mark or vowel sign over and over
 // (`jjjj`). And runs of signs alone (`-`, `:`): no Thai word.
 bool IsIdentifierRun(std::u16string_view run, KeyLayout layout) {
     size_t first = 0, last = run.size();
@@ -184,11 +184,26 @@ bool IsIdentifierRun(std::u16string_view run, KeyLayout layout) {
     if (run[0] == u'`' && run.size() > 1 && IsAsciiLetter(run[1])) return true;
     size_t casePairs = 0;
     for (size_t i = 0; i + 1 < core.size(); ++i) {
-        casePairs += core[i] >= u'a' && core[i] <= u'z' && core[i + 1] == core[i] - 0x20;
+        if (IsAsciiLetter(core[i]) && core[i] != core[i + 1] && (core[i] | 0x20) == (core[i + 1] | 0x20)) {
+            ++casePairs;
+            ++i;
+        }
     }
     if (casePairs >= 3) return true;
-    // A call, and options in brackets at the run's end.
-    if (run.find(u"()") != std::u16string_view::npos) return true;
+    // A call, a pattern (`^[yY]`), a byte in hex (`f9`), and options in
+    // brackets at the run's end.
+    if (run.find(u"()") != std::u16string_view::npos || run.starts_with(u"^[")) return true;
+    if (core.size() == 2 && digits == 1 && letters == 1) {
+        const char16_t letter = IsAsciiLetter(core[0]) ? core[0] : core[1];
+        if (letter >= u'a' && letter <= u'f') return true;
+    }
+    if (run.size() >= 3 && run[0] == u'[' && run.back() == u']') {
+        bool plain = true;
+        for (size_t k = 1; k + 1 < run.size(); ++k) {
+            plain = plain && (IsAsciiLetter(run[k]) || IsAsciiDigit(run[k]) || run[k] == u'=' || run[k] == u'-');
+        }
+        if (plain) return true;
+    }
     const size_t open = run.rfind(u'[');
     if (open != std::u16string_view::npos) {
         size_t k = open + 1, inner = 0;
