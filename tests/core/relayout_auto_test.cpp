@@ -42,6 +42,9 @@ TEST(RelayoutAuto, PutsBackRealLookingThaiTypedOnUsKeys) {
         {u"Zlj;omuj.=hX", u"(ส่วนที่ใช้)"},                           // brackets from Kedmanee's keys
         {u"fu,kd q", u"ดีมาก ๆ"},                                     // a one-letter run follows its neighbour
         {u"5555 l;ylfu", u"5555 สวัสดี"},                             // 5555 stays: a number
+        {u"8jkmuj.=hwfh: gzip, xz", u"ค่าที่ใช้ได้: gzip, xz"},           // a colon, not ซ
+        {u"c8jclf'-yho9vodkime'kogmjkoyho - w,j9hv'me0ib'",
+         u"แค่แสดงขั้นตอนการทำงานเท่านั้น - ไม่ต้องทำจริง"},                  // a dash alone stays
     };
     ExpectAll(cases, std::size(cases));
 }
@@ -84,6 +87,18 @@ TEST(RelayoutAuto, LeavesRightTextAsItIs) {
         {u"so m68k, et al, will rebuild", u"so m68k, et al, will rebuild"},
         {u"grep -vf w w", u"grep -vf w w"},
         {u"Thanks to Somchai Jaidee", u"Thanks to Somchai Jaidee"},
+        {u"about x8r8g8b8 pictures", u"about x8r8g8b8 pictures"},
+        {u"Updated translations (cs,de,es,fr)", u"Updated translations (cs,de,es,fr)"},
+        {u"usage: [-o OPTIONS] [-p PATH] [-c]", u"usage: [-o OPTIONS] [-p PATH] [-c]"},
+        {u"Continue? [J/n]", u"Continue? [J/n]"},
+        {u"msbd >= lsbd", u"msbd >= lsbd"},
+        {u"gGaAuUrRbB", u"gGaAuUrRbB"},
+        {u"^[yYjJ] [vaikimisi=N]", u"^[yYjJ] [vaikimisi=N]"},
+        {u"0x1000203fdac0: f9 f9 f9 00 00 f9", u"0x1000203fdac0: f9 f9 f9 00 00 f9"},
+        // A line of one short run, or one option, shows no layout.
+        {u"crh", u"crh"},
+        {u"-mdvbf", u"-mdvbf"},
+        {u"พนนะ", u"พนนะ"},
         // Runs of one or two letters, or with no letter, are no evidence
         // alone: fd (ดก), mv (ทอ), 57' (ถึง), q (ๆ).
         {u"fd mv", u"fd mv"},

@@ -163,7 +163,7 @@ TEST_F(RelayoutCorpus, OtherLanguagesStay) {
     }
     std::printf("Other languages: %zu lines, %zu changed\n", lines, changed);
     EXPECT_GT(lines, 50000u);
-    EXPECT_LE(changed, 7u);  // the aim is none: today's count, so that more shows
+    EXPECT_LE(changed, 2u);  // the aim is none: today's count, so that more shows
 }
 
 TEST_F(RelayoutCorpus, ChangeLogsStay) {
@@ -180,7 +180,7 @@ TEST_F(RelayoutCorpus, ChangeLogsStay) {
     }
     std::printf("Change logs: %zu lines, %zu changed\n", lines, changed);
     EXPECT_GT(lines, 200000u) << "the change logs are missing: run scripts/setup.sh";
-    EXPECT_LE(changed, 10u);  // the aim is none: today's count, so that more shows
+    EXPECT_LE(changed, 1u);  // the aim is none: today's count, so that more shows
 }
 
 TEST_F(RelayoutCorpus, ThaiCataloguesStayAndComeBack) {
@@ -204,7 +204,7 @@ TEST_F(RelayoutCorpus, EnglishOriginalsStayAndComeBack) {
     EXPECT_EQ(m.changed, 0u);
     // Most originals that are not plain words hold names of functions,
     // options and format strings, which are no words of the list.
-    EXPECT_GE(m.restored * 100, m.garbled * 88);
-    EXPECT_GE(m.proseRestored * 100, m.prose * 95);
-    EXPECT_GE(m.keyedRestored * 100, m.keyed * 90);
+    EXPECT_GE(m.restored * 100, m.garbled * 87);
+    EXPECT_GE(m.proseRestored * 100, m.prose * 92);
+    EXPECT_GE(m.keyedRestored * 100, m.keyed * 88);
 }

@@ -51,6 +51,11 @@ constexpr double kMostLoss = 24.0;
 // no evidence of their own, and follow their neighbours.
 constexpr size_t kShortRun = 2;
 constexpr double kShortWeight = 1.5;
+// A line of a single run this short (of US keys; one more Thai character)
+// stays as it is unless it gains this much.
+constexpr size_t kLoneShortRun = 3;
+constexpr double kLoneShortGain = 8.5;
+constexpr double kLoneOptionGain = 16.0;
 
 // How far below the run as it stands, past kMostLoss, a reading is still
 // scored out: the units both share may still move the two scores apart.
@@ -59,6 +64,9 @@ constexpr double kScoreSlack = 8.0;
 // Signs that may stand around a run typed as they are.
 constexpr std::u16string_view kEdgeSigns = u"()[]{}<>\"'.,:;!?";
 constexpr size_t kMostEdgeSigns = 3;
+// How much better a reading that turns the signs around a run must read than
+// the one that keeps them.
+constexpr double kEdgeMargin = 4.0;
 
 struct Run {
     size_t start = 0, length = 0;
@@ -68,6 +76,7 @@ struct Run {
     size_t last = 0;
     bool thaiOnly = false; // to English: only the Thai characters of it
     bool showSigns = false; // to Thai: signs typed for show too
+    bool identifier = false; // kept as it is, and counts as a run that reads right
 };
 
 bool IsRunSeparator(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r'; }
@@ -109,6 +118,113 @@ bool IsProtectedRun(std::u16string_view run) {
         }
     }
     return digit;
+}
+
+bool IsAsciiUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
+
+// Runs of US keys that read as what they are in text of any language, and
+// that no Thai typed on US keys looks like: all capitals (`LABEL`, `ID`),
+// letters and digits taken in turn (`x8r8g8b8`, `m68k`), lists of short
+// items (`cs,de,es,fr`), options in brackets (`[-t]`, `r[ab][f]`, `[J/n]`),
+// calls (`sigqueue()`), patterns (`^[yY]`), bytes in hex (`f9`), and one tone mark or vowel sign over and over
+// (`jjjj`). And runs of signs alone (`-`, `:`): no Thai word.
+bool IsIdentifierRun(std::u16string_view run, KeyLayout layout) {
+    size_t first = 0, last = run.size();
+    while (first < last && std::u16string_view(u"\"'`(<").find(run[first]) != std::u16string_view::npos) ++first;
+    while (last > first && std::u16string_view(u".,:;!?\"'`>").find(run[last - 1]) != std::u16string_view::npos) --last;
+    const std::u16string_view core = run.substr(first, last - first);
+    size_t letters = 0, upper = 0, digits = 0, commas = 0, shortPieces = 0, piece = 0;
+    bool onlyAlnum = true, pieceOfLetters = true;
+    for (char16_t c : core) {
+        letters += IsAsciiLetter(c);
+        upper += IsAsciiUpper(c);
+        digits += IsAsciiDigit(c);
+        if (c == u',') {
+            ++commas;
+            shortPieces += pieceOfLetters && piece >= 2 && piece <= 3;
+            piece = 0;
+            pieceOfLetters = true;
+        } else {
+            ++piece;
+            pieceOfLetters = pieceOfLetters && IsAsciiLetter(c);
+        }
+        onlyAlnum = onlyAlnum && (IsAsciiLetter(c) || IsAsciiDigit(c));
+    }
+    shortPieces += pieceOfLetters && piece >= 2 && piece <= 3;
+    if (letters == 0 && digits == 0) {
+        // Signs that English writes alone; the others (`,` for ม, `'` for
+        // ง, `}` for a comma) follow their neighbours.
+        bool punctuation = !core.empty();
+        for (char16_t c : core) punctuation = punctuation && std::u16string_view(u"-:!?()<>*&|=").find(c) != std::u16string_view::npos;
+        // `=` alone is ช; `>=` and `==` are comparisons.
+        if (core == u"=") return false;
+        return punctuation;
+    }
+    if (letters >= 2 && upper == letters) return true;
+    if (commas >= 3 && shortPieces >= commas) return true;
+    // A letter then a digit, four times in a row, not all the same letter;
+    // or a letter or two then digits.
+    for (size_t i = 0; i + 7 < core.size(); ++i) {
+        bool turns = true, differ = false;
+        for (size_t k = 0; k < 8; k += 2) {
+            turns = turns && IsAsciiLetter(core[i + k]) && IsAsciiDigit(core[i + k + 1]);
+            differ = differ || core[i + k] != core[i];
+        }
+        if (turns && differ) return true;
+    }
+    if (onlyAlnum && digits >= 2 && letters <= 2 && IsAsciiLetter(core[0])) {
+        size_t k = 0;
+        while (k < core.size() && IsAsciiLetter(core[k])) ++k;
+        const size_t digitsFrom = k;
+        while (k < core.size() && IsAsciiDigit(core[k])) ++k;
+        if (k - digitsFrom == digits) return true;
+    }
+    // Quoted with backticks; options of one letter each in both cases
+    // (`gGaAuU`).
+    if (run[0] == u'`' && run.size() > 1 && IsAsciiLetter(run[1])) return true;
+    size_t casePairs = 0;
+    for (size_t i = 0; i + 1 < core.size(); ++i) {
+        if (IsAsciiLetter(core[i]) && core[i] != core[i + 1] && (core[i] | 0x20) == (core[i + 1] | 0x20)) {
+            ++casePairs;
+            ++i;
+        }
+    }
+    if (casePairs >= 3) return true;
+    // A call, a pattern (`^[yY]`), a byte in hex (`f9`), and options in
+    // brackets at the run's end.
+    if (run.find(u"()") != std::u16string_view::npos || run.starts_with(u"^[")) return true;
+    if (core.size() == 2 && digits == 1 && letters == 1) {
+        const char16_t letter = IsAsciiLetter(core[0]) ? core[0] : core[1];
+        if (letter >= u'a' && letter <= u'f') return true;
+    }
+    if (run.size() >= 3 && run[0] == u'[' && run.back() == u']') {
+        bool plain = true;
+        for (size_t k = 1; k + 1 < run.size(); ++k) {
+            plain = plain && (IsAsciiLetter(run[k]) || IsAsciiDigit(run[k]) || run[k] == u'=' || run[k] == u'-');
+        }
+        if (plain) return true;
+    }
+    const size_t open = run.rfind(u'[');
+    if (open != std::u16string_view::npos) {
+        size_t k = open + 1, inner = 0;
+        while (k < run.size() && (IsAsciiLetter(run[k]) || run[k] == u'-' || run[k] == u'/')) ++k, ++inner;
+        if (inner > 0 && k < run.size() && run[k] == u']') {
+            while (k < run.size() && std::u16string_view(u"].,:;").find(run[k]) != std::u16string_view::npos) ++k;
+            if (k == run.size() && (open == 0 || run[open - 1] == u']' || IsAsciiLetter(run[open - 1]) || run[open - 1] == u'-')) {
+                if (open == 0 || core.size() <= 16) return true;
+            }
+        }
+    }
+    // One tone mark or vowel sign over and over.
+    if (core.size() >= 3) {
+        bool same = true;
+        for (char16_t c : core) same = same && c == core[0];
+        const char16_t thai = UsKeyToThai(core[0], layout);
+        if (same && ((thai >= 0x0E31 && thai <= 0x0E3A && thai != 0x0E32 && thai != 0x0E33) || (thai >= 0x0E47 && thai <= 0x0E4E))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Characters that neither layout's keys give and that are no letters: emoji,
@@ -219,6 +335,16 @@ Direction DirectionOf(std::u16string_view run, KeyLayout layout) {
     return kKeep;
 }
 
+// Whether the signs around run[first, last) hold one that English writes
+// as punctuation and whose key gives no common Thai letter (`:`, `<`, `!`).
+bool EdgesArePunctuation(std::u16string_view run, size_t first, size_t last) {
+    constexpr std::u16string_view kPunctuation = u":<>!?(){}";
+    for (size_t i = 0; i < run.size(); ++i) {
+        if ((i < first || i >= last) && kPunctuation.find(run[i]) != std::u16string_view::npos) return true;
+    }
+    return false;
+}
+
 Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout layout) {
     Run r;
     r.start = start;
@@ -227,6 +353,15 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     if (length > kLongestRun || IsProtectedRun(run)) return r;
     const Direction direction = DirectionOf(run, layout);
     if (direction == kKeep) return r;
+    if (direction == kToThai && IsIdentifierRun(run, layout)) {
+        // It reads right, and stops a stretch of wrong runs as such a run does.
+        // A short one (`ID`, `v6`) is no evidence either way.
+        r.identifier = true;
+        bool letter = false;
+        for (char16_t c : run) letter = letter || IsAsciiLetter(c);
+        r.gain = letter && length < 4 ? 0.0 : -kMostLoss;
+        return r;
+    }
     // What weighs in neither score: neutral characters, and signs typed for
     // show, which stay as they are in every reading (though the chosen one
     // may turn the latter after all).
@@ -268,7 +403,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     }
     const double asItStands = ScoreAsItStands(Without(run, show), direction == kToEnglish);
     const double floor = asItStands - kMostLoss - kScoreSlack;
-    double best = -1e300;
+    double best = -1e300, bestChoice = -1e300;
     std::u16string chosen;
     std::u16string readings[3];
     for (size_t i = 0; i < count; ++i) {
@@ -278,8 +413,12 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
         bool seen = reading == run;
         for (size_t k = 0; k < i; ++k) seen = seen || reading == readings[k];
         if (seen) continue;
-        const double score = Score(model, Without(reading, show), std::max(best, floor));
-        if (score <= best) continue;
+        double score = Score(model, Without(reading, show), floor);
+        // The signs around the run turn only where that reads clearly
+        // better: `:` after Thai is a colon, not ซ.
+        const double choice = score - (i == 0 && direction == kToThai && count > 1 && !candidates[1].thaiOnly && EdgesArePunctuation(run, candidates[1].first, candidates[1].last) ? kEdgeMargin : 0.0);
+        if (choice <= bestChoice) continue;
+        bestChoice = choice;
         best = score;
         chosen = reading;
         r.first = c.first;
@@ -310,7 +449,11 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     // keys without a letter (`57'` for ถึง, `*****`, `====`).
     bool letter = direction == kToEnglish;
     for (char16_t c : run) letter = letter || IsAsciiLetter(c);
-    if (r.last - r.first <= kShortRun || !letter) r.gain = std::clamp(r.gain, -kShortWeight, kShortWeight);
+    size_t core = length;
+    for (size_t i = 0; i < length; ++i) {
+        if ((i < leading || i >= length - trailing) && std::u16string_view(u":<>!?(){}\"").find(run[i]) != std::u16string_view::npos) --core;
+    }
+    if (std::min(core, r.last - r.first) <= kShortRun || !letter) r.gain = std::clamp(r.gain, -kShortWeight, kShortWeight);
     return r;
 }
 
@@ -324,7 +467,7 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs) {
     std::vector<double> best(2 * n);
     std::vector<unsigned char> from(2 * n);
     for (size_t i = 0; i < n; ++i) {
-        const double gain[2] = {0.0, runs[i].direction == kKeep ? 0.0 : runs[i].gain};
+        const double gain[2] = {0.0, runs[i].direction == kKeep && !runs[i].identifier ? 0.0 : runs[i].gain};
         for (int s = 0; s < 2; ++s) {
             if (i == 0) {
                 best[s] = gain[s] - (s ? kWrongLine : 0.0);
@@ -369,6 +512,17 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
         while (end < line.size() && !IsRunSeparator(line[end])) ++end;
         runs.push_back(JudgeRun(line, i, end - i, layout));
         i = end;
+    }
+    // A line of one short run (`crh`, `Tjk`: codes and names; พนนะ) has
+    // nothing around it to show the layout: it must gain clearly.
+    if (runs.size() == 1 && runs[0].direction != kKeep &&
+        runs[0].length <= (runs[0].direction == kToThai ? kLoneShortRun : kLoneShortRun + 1) &&
+        runs[0].gain < kLoneShortGain) {
+        return std::u16string(line);
+    }
+    // Nor has a line of one option (`-mdvbf`).
+    if (runs.size() == 1 && runs[0].direction == kToThai && line[runs[0].start] == u'-' && runs[0].gain < kLoneOptionGain) {
+        return std::u16string(line);
     }
     std::u16string out(line);
     const std::vector<bool> wrong = ChooseWrongRuns(runs);
