@@ -194,8 +194,7 @@ TEST(RepairMeasures, NoFalseRepairsOnCleanText) {
                 languages, lines, changed, changedLanguages.c_str());
     PrintExamples(examples);
     EXPECT_GT(languages, 100u);
-    // One line still changes: Ukrainian аїзі reads through Windows-1251 as เฟ็ณ.
-    EXPECT_LE(changed, 1u);
+    EXPECT_EQ(changed, 0u);
 }
 
 
