@@ -40,15 +40,16 @@ const Floor kLosslessFloors[] = {
     {"utf-8 as latin-1", 99.9},      {"utf-8 as windows-1252 twice", 99.9},
 };
 
-TEST(RepairMeasures, LosslessKindsOnHeldBackPosts) {
-    ASSERT_GT(HeldBack().size(), 1000u) << "thai-social.txt is missing";
-    std::printf("held-back posts garbled and repaired: lines exact\n");
+// Each lossless garbling of `texts`, repaired: prints the share of lines exact
+// and returns it per garbling, in the order of kLosslessFloors.
+std::vector<double> MeasureLossless(const std::vector<std::string>& texts, std::vector<std::string>* examples) {
     std::printf("  %-35s %6s %8s %6s %6s\n", "kind and code page", "lines", "exact", "left", "wrong");
+    std::vector<double> shares;
     for (const Floor& floor : kLosslessFloors) {
         const Garbling& g = GarblingNamed(floor.garbling);
         size_t lines = 0, exact = 0, left = 0, wrong = 0;
         std::string example;
-        for (const std::string& post : HeldBack()) {
+        for (const std::string& post : texts) {
             const std::string garbled = g.garble(post);
             const std::string expected = g.throughCp874 ? ThroughCp874(post) : post;
             if (garbled == expected) continue;  // nothing to repair
@@ -64,10 +65,33 @@ TEST(RepairMeasures, LosslessKindsOnHeldBackPosts) {
                 if (example.empty()) example = "wrong: " + expected + " -> " + r.text;
             }
         }
-        const double share = 100.0 * exact / lines;
+        const double share = lines ? 100.0 * exact / lines : 100.0;
         std::printf("  %d  %-32s %6zu %7.2f%% %6zu %6zu\n", g.kind, g.name, lines, share, left, wrong);
-        EXPECT_GE(share, floor.floor) << g.name << "; for example " << example;
+        shares.push_back(share);
+        examples->push_back(example);
     }
+    return shares;
+}
+
+TEST(RepairMeasures, LosslessKindsOnHeldBackPosts) {
+    ASSERT_GT(HeldBack().size(), 1000u) << "thai-social.txt is missing";
+    std::printf("held-back posts garbled and repaired: lines exact\n");
+    std::vector<std::string> examples;
+    const std::vector<double> shares = MeasureLossless(HeldBack(), &examples);
+    for (size_t i = 0; i < shares.size(); ++i) {
+        EXPECT_GE(shares[i], kLosslessFloors[i].floor) << kLosslessFloors[i].garbling << "; for example " << examples[i];
+    }
+}
+
+// The Thai catalogues: formal text, in short lines (a word, a menu entry)
+// that are the hardest to tell from other text. Printed beside the posts'
+// table, not held to their floors.
+TEST(RepairMeasures, LosslessKindsOnThaiCatalogues) {
+    const std::vector<std::string> thai = ThaiCorpus();
+    if (thai.empty()) GTEST_SKIP() << "no Thai catalogues on this machine";
+    std::printf("Thai catalogue lines garbled and repaired: lines exact\n");
+    std::vector<std::string> examples;
+    MeasureLossless(thai, &examples);
 }
 
 std::u32string CodePoints(const std::string& s) {
@@ -194,8 +218,7 @@ TEST(RepairMeasures, NoFalseRepairsOnCleanText) {
                 languages, lines, changed, changedLanguages.c_str());
     PrintExamples(examples);
     EXPECT_GT(languages, 100u);
-    // One line still changes: Ukrainian аїзі reads through Windows-1251 as เฟ็ณ.
-    EXPECT_LE(changed, 1u);
+    EXPECT_EQ(changed, 0u);
 }
 
 

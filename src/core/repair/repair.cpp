@@ -324,6 +324,35 @@ struct Gain {
     bool readsAsThai = false;
 };
 
+// A word read through Windows-1251 that stands as a word of Cyrillic letters,
+// written in small letters or with a capital first (аїзі, Київ), must gain
+// kCyrillicWordMargin more than other words: Thai garbled that way is almost
+// never so, as its vowels above and below and half its consonants read as
+// capitals, or as signs. Short words (вґи) are left to the models: three
+// training posts garbled through Windows-1251 are such words, and no
+// catalogue line is. Tuned on the catalogues and the training posts: a
+// Ukrainian аїзі read as เฟ็ณ gained between 14 and 17 nats; at 10 for words
+// of 4 letters or more no garbled training post is left that was repaired.
+constexpr double kCyrillicWordMargin = 10.0;
+constexpr size_t kLeastCyrillicWord = 4;
+
+bool IsCyrillicSmall(char32_t c) { return (c >= 0x0430 && c <= 0x045F) || c == 0x0491; }
+bool IsCyrillicCapital(char32_t c) { return (c >= 0x0400 && c <= 0x042F) || c == 0x0490; }
+
+bool StandsAsCyrillicWord(std::u32string_view word) {
+    size_t start = 0, end = word.size();
+    auto isAsciiMark = [](char32_t c) { return c < 0x80 && !((c | 0x20) >= U'a' && (c | 0x20) <= U'z') && !(c >= U'0' && c <= U'9'); };
+    while (start < end && isAsciiMark(word[start])) ++start;
+    while (end > start && isAsciiMark(word[end - 1])) --end;
+    if (end - start < kLeastCyrillicWord) return false;
+    for (size_t i = start; i < end; ++i) {
+        const char32_t c = word[i];
+        const bool apostrophe = (c == U'\'' || c == 0x2019) && i > start && i + 1 < end;
+        if (!(IsCyrillicSmall(c) || (i == start && IsCyrillicCapital(c)) || apostrophe)) return false;
+    }
+    return true;
+}
+
 Gain GainOf(const Reading& r, Standing& standing) {
     const CharModel& thai = TextModel(kThaiModel);
     std::vector<std::u32string_view> words = WordsOf(r.text);
@@ -347,6 +376,7 @@ Gain GainOf(const Reading& r, Standing& standing) {
         }
         if (i + 1 == words.size()) sum += ModelEnd(thai, state);
         gain.nats += sum - standing.Score(i);
+        if (r.page == kPageWindows1251 && StandsAsCyrillicWord(lineWords[i])) gain.nats -= kCyrillicWordMargin;
     }
     gain.readsAsThai = madeCount > 0 && made >= kLeastNatsPerCharacter * static_cast<double>(madeCount);
     return gain;
