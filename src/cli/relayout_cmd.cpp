@@ -60,7 +60,6 @@ bool RelayoutFixed(const RelayoutOptions& options, TextReader* reader, std::FILE
 
 // --auto: each line judged whole, or in pieces when it is too long.
 bool RelayoutAuto(const RelayoutOptions& options, TextReader* reader, std::FILE* out, std::string* error) {
-    if (!LoadRelayoutJudges(error)) return false;
     RelayoutCounts counts;
     LineSplitter splitter;
     std::vector<char16_t> units;
@@ -142,9 +141,6 @@ int RunRelayout(const CommandInfo& command, int argc, char** argv) {
         return UsageError(command, "option --report applies to relayout --auto only");
     }
     if (const int fault = CheckFileOptions(command, files)) return fault;
-    // Once for all inputs: without the judges, correct text could be changed.
-    std::string error;
-    if (options.mode == kRelayoutAuto && !LoadRelayoutJudges(&error)) return Failure(error);
     return RunOnFiles(files, [&](Input& in, std::FILE* out, std::string* error) {
         return RelayoutStream(options, in, out, error) ? kExitDone : kExitFailed;
     });

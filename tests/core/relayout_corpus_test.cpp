@@ -132,8 +132,6 @@ void Print(const char* what, const Measure& m) {
 class RelayoutCorpus : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(LoadRelayoutJudges(&error)) << error;
         const char* path = std::getenv("TOLVANE_RELAYOUT_MISSES");
         if (path && *path) misses_ = std::fopen(path, "a");
     }

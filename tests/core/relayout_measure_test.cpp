@@ -139,8 +139,6 @@ std::vector<Case> SwitchedLines(const std::vector<Case>& whole) {
 class RelayoutMeasure : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string error;
-        ASSERT_TRUE(LoadRelayoutJudges(&error)) << error;
         posts_ = new std::vector<std::u16string>(HeldBackPosts());
         english_ = new std::vector<std::u16string>(EnglishMsgids());
     }

@@ -33,13 +33,6 @@ void Fail(const char* what, const std::u16string& line, const std::u16string& ou
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool loaded = [] {
-        std::string error;
-        if (LoadRelayoutJudges(&error)) return true;
-        std::fprintf(stderr, "%s\n", error.c_str());
-        std::abort();
-    }();
-    (void)loaded;
     std::u16string line;
     for (size_t i = 0; i < size; ++i) line += UnitOf(data[i]);
     RelayoutCounts counts;

@@ -539,7 +539,6 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
 
 }  // namespace
 
-bool LoadRelayoutJudges(std::string*) { return true; }
 
 std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout) {
     if (HasOtherScript(line)) return std::u16string(line);

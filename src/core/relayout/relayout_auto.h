@@ -16,10 +16,6 @@ struct RelayoutCounts {
     size_t toEnglish = 0;  // runs put back from Kedmanee keys to English
 };
 
-// Kept for the callers that ask: the models are compiled in, so it always
-// succeeds.
-bool LoadRelayoutJudges(std::string* error);
-
 // The line (without its LF; a CR at its end stays where it is) with each run
 // between spaces that was clearly typed with the other layout put back, and
 // everything else as it was; `layout` is the Thai layout of the keys. Adds
