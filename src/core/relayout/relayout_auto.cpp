@@ -77,6 +77,7 @@ struct Run {
     bool thaiOnly = false; // to English: only the Thai characters of it
     bool showSigns = false; // to Thai: signs typed for show too
     bool identifier = false; // kept as it is, and counts as a run that reads right
+    bool weak = false;     // too short, or without a letter, to be evidence of its own
 };
 
 bool IsRunSeparator(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r'; }
@@ -453,14 +454,84 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     for (size_t i = 0; i < length; ++i) {
         if ((i < leading || i >= length - trailing) && std::u16string_view(u":<>!?(){}\"").find(run[i]) != std::u16string_view::npos) --core;
     }
-    if (std::min(core, r.last - r.first) <= kShortRun || !letter) r.gain = std::clamp(r.gain, -kShortWeight, kShortWeight);
+    r.weak = std::min(core, r.last - r.first) <= kShortRun || !letter;
+    if (r.weak) r.gain = std::clamp(r.gain, -kShortWeight, kShortWeight);
     return r;
+}
+
+// What run i reads as in each state (0 right, 1 wrong), and by which model:
+// the text as it stands, or its reading; runs that stay as they are read the
+// same in both. kNoModel for runs without letters (numbers, signs), which
+// join neither neighbour.
+constexpr int kNoModel = -1;
+struct RunText {
+    std::u16string text[2];
+    int model[2] = {kNoModel, kNoModel};
+    ModelState end[2];  // the model's state after the text, from a line start
+    bool weak = false;  // a run of one or two letters, or none
+};
+
+int ModelOfKept(std::u16string_view run) {
+    bool thai = false, latin = false;
+    for (char16_t c : run) {
+        thai = thai || IsThaiUnit(c);
+        latin = latin || IsAsciiLetter(c);
+    }
+    return thai ? kThaiModel : latin ? kEnglishModel : kNoModel;
+}
+
+RunText TextOf(std::u16string_view line, const Run& r, KeyLayout layout) {
+    RunText t;
+    const std::u16string_view run = line.substr(r.start, r.length);
+    t.text[0] = t.text[1] = std::u16string(run);
+    t.weak = r.weak;
+    if (r.direction == kKeep) {
+        t.model[0] = t.model[1] = ModelOfKept(run);
+        t.weak = r.length <= kShortRun || t.model[0] == kNoModel;
+    } else {
+        t.text[1] = Reading(run, r.direction, r.first, r.last, r.thaiOnly, r.showSigns, layout);
+        t.model[0] = r.direction == kToThai ? kEnglishModel : kThaiModel;
+        t.model[1] = r.direction == kToThai ? kThaiModel : kEnglishModel;
+    }
+    for (int s = 0; s < 2; ++s) {
+        if (t.model[s] == kNoModel) continue;
+        const CharModel& model = TextModel(static_cast<TextModelId>(t.model[s]));
+        ModelState state = ModelStart(model);
+        for (char16_t c : t.text[s]) ModelStep(model, &state, c);
+        t.end[s] = state;
+    }
+    return t;
+}
+
+// How much more likely two neighbouring runs' texts are in one line, a space
+// apart, than each as a line of its own, where one model reads both: what
+// the first says of how the second starts, and the space of a line that goes
+// on in place of its end. Words of one language side by side gain; a run read
+// in another language than its neighbour's gains nothing from it, and two
+// short runs (`ค ว า ม`, `is a`) vouch for no one. Never less than nothing:
+// the Thai model sees few spaces, and English reads other languages' words
+// side by side as unlikely, which says nothing of the layout.
+double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
+    if (a.model[sa] == kNoModel || a.model[sa] != b.model[sb] || (a.weak && b.weak)) return 0.0;
+    const CharModel& model = TextModel(static_cast<TextModelId>(a.model[sa]));
+    ModelState joined = a.end[sa];
+    double gain = -ModelEnd(model, joined);
+    gain += ModelStep(model, &joined, u' ');
+    ModelState alone = ModelStart(model);
+    const std::u16string& text = b.text[sb];
+    for (size_t i = 0; i < text.size() && !(joined == alone); ++i) {
+        gain += ModelStep(model, &joined, text[i]) - ModelStep(model, &alone, text[i]);
+    }
+    if (!(joined == alone)) gain += ModelEnd(model, joined) - ModelEnd(model, alone);
+    return std::max(gain, 0.0);
 }
 
 // Which runs were typed wrong: the choice of right and wrong over the runs
 // that wins most, less what its stretches of wrong runs pay (a Viterbi
-// search over two states). Neutral runs (kKeep) gain nothing either way.
-std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs) {
+// search over two states), where neighbouring runs read in one language
+// gain as much as the model says they belong together. Neutral runs (kKeep)
+// gain nothing either way.
+std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vector<RunText>& texts) {
     const size_t n = runs.size();
     // best[i][s]: the most a choice for runs [0, i] can win with run i in
     // state s (0 right, 1 wrong); from[i][s] the state of run i - 1.
@@ -474,8 +545,9 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs) {
                 from[s] = 0;
                 continue;
             }
-            const double stay = best[2 * (i - 1) + s];
-            const double change = best[2 * (i - 1) + (1 - s)] - (s ? kWrongLine + kEnter : kSwitch);  // 1-s -> s
+            const double stay = best[2 * (i - 1) + s] + JoinGain(texts[i - 1], s, texts[i], s);
+            const double change = best[2 * (i - 1) + (1 - s)] - (s ? kWrongLine + kEnter : kSwitch) +  // 1-s -> s
+                                  JoinGain(texts[i - 1], 1 - s, texts[i], s);
             from[2 * i + s] = static_cast<unsigned char>(stay >= change ? s : 1 - s);
             best[2 * i + s] = std::max(stay, change) + gain[s];
         }
@@ -524,8 +596,11 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
     if (runs.size() == 1 && runs[0].direction == kToThai && line[runs[0].start] == u'-' && runs[0].gain < kLoneOptionGain) {
         return std::u16string(line);
     }
+    std::vector<RunText> texts;
+    texts.reserve(runs.size());
+    for (const Run& r : runs) texts.push_back(TextOf(line, r, layout));
     std::u16string out(line);
-    const std::vector<bool> wrong = ChooseWrongRuns(runs);
+    const std::vector<bool> wrong = ChooseWrongRuns(runs, texts);
     for (size_t k = 0; k < runs.size(); ++k) {
         const Run& r = runs[k];
         if (!wrong[k] || r.direction == kKeep) continue;
