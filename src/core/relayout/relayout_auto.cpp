@@ -67,6 +67,10 @@ constexpr size_t kMostEdgeSigns = 3;
 // How much better a reading that turns the signs around a run must read than
 // the one that keeps them.
 constexpr double kEdgeMargin = 4.0;
+// How much better a reading to English that keeps some of the run's signs
+// as they are must read than the one that turns them all.
+constexpr double kKeptSignsMargin = 1.0;
+constexpr double kKeptLetterMargin = 8.0;
 
 struct Run {
     size_t start = 0, length = 0;
@@ -416,8 +420,24 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
         if (seen) continue;
         double score = Score(model, Without(reading, show), floor);
         // The signs around the run turn only where that reads clearly
-        // better: `:` after Thai is a colon, not ซ.
-        const double choice = score - (i == 0 && direction == kToThai && count > 1 && !candidates[1].thaiOnly && EdgesArePunctuation(run, candidates[1].first, candidates[1].last) ? kEdgeMargin : 0.0);
+        // better: `:` after Thai is a colon, not ซ. To English it is the
+        // other way round: the Thai layout's keys gave those signs too (`)`
+        // is X, `"` is W), so keeping them means the layout changed within
+        // the run, and that must read clearly better.
+        double margin = 0.0;
+        if (direction == kToThai) {
+            margin = i == 0 && count > 1 && !candidates[1].thaiOnly && EdgesArePunctuation(run, candidates[1].first, candidates[1].last) ? kEdgeMargin : 0.0;
+        } else if (i > 0) {
+            // More where a sign kept stands for a letter (`)` for X) or a
+            // quotation mark (`.` for `"`), which English text holds as
+            // often as the sign.
+            margin = kKeptSignsMargin;
+            for (size_t k = 0; k < length; ++k) {
+                const char16_t us = ThaiKeyToUs(run[k], layout);
+                if (reading[k] == run[k] && !IsThaiUnit(run[k]) && (IsAsciiLetter(us) || us == u'"')) margin += kKeptLetterMargin;
+            }
+        }
+        const double choice = score - margin;
         if (choice <= bestChoice) continue;
         bestChoice = choice;
         best = score;
