@@ -56,6 +56,10 @@ TEST(RelayoutAuto, PutsBackEnglishTypedOnKedmaneeKeys) {
         {u"ะ้ำ ้ำสย ิีะะนื", u"the help button"},
         {u"--้ำสย แีพพำืะสั-รืหะฟสสำก", u"--help currently-installed"},  // hyphens typed right
         {u"ะ้ำ อำพหรนื /ใจ", u"the version 2.0"},                    // a digit's key gives '/'
+        // Signs that the Thai layout's keys give turn too: ')' is on X,
+        // '.' on the quotation mark, '"' on W.
+        {u"ำืแนกำ ฎฮฎ) รืหะพีแะรนืห", u"encode EVEX instructions"},
+        {u"ยฟเำ .์นะำห ดนพ \"รืกนไห ีหำพห. ดนพ กำะฟรสหใ", u"page \"Notes for Windows users\" for details."},
     };
     ExpectAll(cases, std::size(cases));
 }
@@ -67,6 +71,18 @@ TEST(RelayoutAuto, LinesSwitchedAtASpace) {
         {u"ภาษาไทย ้ำสสน ไนพสก", u"ภาษาไทย hello world"},
         {u"ฉันชอบกิน dbo,kd lyl", u"ฉันชอบกิน กินมาก สัส"},
         {u"please read ะ้ำ ทฟืีฟส ดรพหะ", u"please read the manual first"},
+        // A one- or two-letter run at the switch goes with the words it
+        // reads best beside: of, a, if, to and by are English here.
+        {u"increase the size นด ันีพ ิรืฟพรำหใ", u"increase the size of your binaries."},
+        {u"นยำืรืเ ฟ data connection", u"opening a data connection"},
+        {u"retry even if แนืืำแะรนื รห พำดีหำก", u"retry even if connection is refused"},
+        {u"save it ะน กรหา", u"save it to disk"},
+        {u"by กยาเ๗ใ", u"by dpkg)."},
+        // Short Thai runs either side of the switch.
+        {u"9njoq ไปกินข้าวกัน", u"ตื่นๆ ไปกินข้าวกัน"},
+        {u"gvv จบ", u"เออ จบ"},
+        {u"rjv ๆพาไปหน่อย", u"พ่อ ๆพาไปหน่อย"},
+        {u"ไม่ทัน 0[ot", u"ไม่ทัน จบนะ"},
     };
     ExpectAll(cases, std::size(cases));
 }
@@ -128,6 +144,12 @@ TEST(RelayoutAuto, PattachoteBothWays) {
         {u"hello mogmuh", u"hello สวัสดี"},
         {u"The quick brown fox, isn't it?", u"The quick brown fox, isn't it?"},
         {u"สวัสดี hello world", u"สวัสดี hello world"},
+        // Names that read as Thai through Pattachote's keys, and numbers in
+        // Thai digits, which its keys give for ASCII digits.
+        {u"Karen, S'gaw", u"Karen, S'gaw"},
+        {u"Mro, Mru", u"Mro, Mru"},
+        {u"(ดร.เพชร เท่-เหนือ-ไทย) ๒๘๑๑๖๐", u"(ดร.เพชร เท่-เหนือ-ไทย) ๒๘๑๑๖๐"},
+        {u"บัตรราคา ๒,๐๐๐ บาท ๔,๐๐๐ บาท และ ๖,๐๐๐ บาท", u"บัตรราคา ๒,๐๐๐ บาท ๔,๐๐๐ บาท และ ๖,๐๐๐ บาท"},
     };
     ExpectAll(cases, std::size(cases), kPattachote);
 }

@@ -41,6 +41,10 @@ constexpr size_t kLongestRun = 1000;
 // one wrong from some space on or up to it a little more, and a run alone
 // amid right runs most.
 constexpr double kWrongLine = 6.0;
+// More English words and names read as likely Thai through Pattachote's
+// keys than through Kedmanee's (`Mro, Mru` as ฮอวะ ฮอด): a line pays more
+// to be wrong under it.
+constexpr double kWrongLinePattachote = 8.0;
 constexpr double kEnter = 4.0;
 constexpr double kSwitch = 6.0;
 // No run counts against its neighbours by more than this: a run that reads
@@ -88,6 +92,7 @@ bool IsRunSeparator(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r'; 
 bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsAsciiLetter(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
 bool IsThaiUnit(char16_t c) { return c >= 0x0E01 && c <= 0x0E5B; }
+bool IsThaiDigit(char16_t c) { return c >= 0x0E50 && c <= 0x0E59; }
 
 bool StartsWithNoCase(std::u16string_view run, std::u16string_view prefix) {
     if (run.size() < prefix.size()) return false;
@@ -350,7 +355,14 @@ bool EdgesArePunctuation(std::u16string_view run, size_t first, size_t last) {
     return false;
 }
 
-Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout layout) {
+// Whether `c`, a bracket or a quotation mark, lacks its partner in the line.
+bool IsUnpaired(std::u16string_view line, char16_t c) {
+    if (c == u'"') return std::count(line.begin(), line.end(), u'"') % 2 != 0;
+    if (c != u'(' && c != u')') return false;
+    return std::count(line.begin(), line.end(), u'(') != std::count(line.begin(), line.end(), u')');
+}
+
+Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout layout, bool signsKeyed = false) {
     Run r;
     r.start = start;
     r.length = length;
@@ -420,21 +432,25 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
         if (seen) continue;
         double score = Score(model, Without(reading, show), floor);
         // The signs around the run turn only where that reads clearly
-        // better: `:` after Thai is a colon, not ซ. To English it is the
-        // other way round: the Thai layout's keys gave those signs too (`)`
-        // is X, `"` is W), so keeping them means the layout changed within
-        // the run, and that must read clearly better.
+        // better: `:` after Thai is a colon, not ซ. To English, in a line
+        // whose signs were typed with the Thai layout's keys, it is the
+        // other way round: those keys gave the signs here too (`)` is X,
+        // `"` is W), so keeping them must read clearly better.
         double margin = 0.0;
         if (direction == kToThai) {
             margin = i == 0 && count > 1 && !candidates[1].thaiOnly && EdgesArePunctuation(run, candidates[1].first, candidates[1].last) ? kEdgeMargin : 0.0;
         } else if (i > 0) {
             // More where a sign kept stands for a letter (`)` for X) or a
             // quotation mark (`.` for `"`), which English text holds as
-            // often as the sign.
-            margin = kKeptSignsMargin;
+            // often as the sign; so too, in any line, for a bracket or a
+            // quotation mark without its partner (`ฉธ)` for CTX).
+            margin = signsKeyed ? kKeptSignsMargin : 0.0;
             for (size_t k = 0; k < length; ++k) {
                 const char16_t us = ThaiKeyToUs(run[k], layout);
-                if (reading[k] == run[k] && !IsThaiUnit(run[k]) && (IsAsciiLetter(us) || us == u'"')) margin += kKeptLetterMargin;
+                if (reading[k] == run[k] && !IsThaiUnit(run[k]) && (IsAsciiLetter(us) || us == u'"') &&
+                    (signsKeyed || IsUnpaired(line, run[k]))) {
+                    margin += kKeptLetterMargin;
+                }
             }
         }
         const double choice = score - margin;
@@ -467,9 +483,10 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
                       Score(model, Reading(run, direction, r.first, r.last, false, false, layout));
     }
     // A run of one or two characters is no evidence of its own, nor are US
-    // keys without a letter (`57'` for ถึง, `*****`, `====`).
-    bool letter = direction == kToEnglish;
-    for (char16_t c : run) letter = letter || IsAsciiLetter(c);
+    // keys without a letter (`57'` for ถึง, `*****`, `====`), nor Thai
+    // digits (`๒๕๖๐`, which Pattachote's keys give for 2560): a number.
+    bool letter = false;
+    for (char16_t c : run) letter = letter || IsAsciiLetter(c) || (IsThaiUnit(c) && !IsThaiDigit(c));
     size_t core = length;
     for (size_t i = 0; i < length; ++i) {
         if ((i < leading || i >= length - trailing) && std::u16string_view(u":<>!?(){}\"").find(run[i]) != std::u16string_view::npos) --core;
@@ -551,7 +568,8 @@ double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
 // search over two states), where neighbouring runs read in one language
 // gain as much as the model says they belong together. Neutral runs (kKeep)
 // gain nothing either way.
-std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vector<RunText>& texts) {
+std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vector<RunText>& texts, KeyLayout layout) {
+    const double wrongLine = layout == kPattachote ? kWrongLinePattachote : kWrongLine;
     const size_t n = runs.size();
     // best[i][s]: the most a choice for runs [0, i] can win with run i in
     // state s (0 right, 1 wrong); from[i][s] the state of run i - 1.
@@ -561,12 +579,12 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vecto
         const double gain[2] = {0.0, runs[i].direction == kKeep && !runs[i].identifier ? 0.0 : runs[i].gain};
         for (int s = 0; s < 2; ++s) {
             if (i == 0) {
-                best[s] = gain[s] - (s ? kWrongLine : 0.0);
+                best[s] = gain[s] - (s ? wrongLine : 0.0);
                 from[s] = 0;
                 continue;
             }
             const double stay = best[2 * (i - 1) + s] + JoinGain(texts[i - 1], s, texts[i], s);
-            const double change = best[2 * (i - 1) + (1 - s)] - (s ? kWrongLine + kEnter : kSwitch) +  // 1-s -> s
+            const double change = best[2 * (i - 1) + (1 - s)] - (s ? wrongLine + kEnter : kSwitch) +  // 1-s -> s
                                   JoinGain(texts[i - 1], 1 - s, texts[i], s);
             from[2 * i + s] = static_cast<unsigned char>(stay >= change ? s : 1 - s);
             best[2 * i + s] = std::max(stay, change) + gain[s];
@@ -605,6 +623,24 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
         runs.push_back(JudgeRun(line, i, end - i, layout));
         i = end;
     }
+    // Where a run read as English shows a sign typed with the Thai layout's
+    // keys (ใ for '.', ม for ',', ๖ for '(', / for '2'), the line's signs
+    // were all typed so: its runs to English are judged again on that.
+    // Elsewhere the typist may have switched for the signs (`(ไนพสก)`).
+    bool signsKeyed = false;
+    for (const Run& r : runs) {
+        if (r.direction != kToEnglish || r.gain <= 0) continue;
+        for (size_t k = r.first; k < r.last; ++k) {
+            const char16_t c = line[r.start + k];
+            const char16_t us = ThaiKeyToUs(c, layout);
+            signsKeyed = signsKeyed || (IsThaiUnit(c) && us < 0x80 && !IsAsciiLetter(us) && us != u'\'');
+        }
+    }
+    if (signsKeyed) {
+        for (Run& r : runs) {
+            if (r.direction == kToEnglish) r = JudgeRun(line, r.start, r.length, layout, true);
+        }
+    }
     // A line of one short run (`crh`, `Tjk`: codes and names; พนนะ) has
     // nothing around it to show the layout: it must gain clearly.
     if (runs.size() == 1 && runs[0].direction != kKeep &&
@@ -620,7 +656,7 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
     texts.reserve(runs.size());
     for (const Run& r : runs) texts.push_back(TextOf(line, r, layout));
     std::u16string out(line);
-    const std::vector<bool> wrong = ChooseWrongRuns(runs, texts);
+    const std::vector<bool> wrong = ChooseWrongRuns(runs, texts, layout);
     for (size_t k = 0; k < runs.size(); ++k) {
         const Run& r = runs[k];
         if (!wrong[k] || r.direction == kKeep) continue;
