@@ -533,8 +533,14 @@ RunText TextOf(std::u16string_view line, const Run& r, KeyLayout layout) {
     for (int s = 0; s < 2; ++s) {
         if (t.model[s] == kNoModel) continue;
         const CharModel& model = TextModel(static_cast<TextModelId>(t.model[s]));
-        ModelState state = ModelStart(model);
-        for (char16_t c : t.text[s]) ModelStep(model, &state, c);
+        // The state remembers no more than the model's order less one
+        // characters, so those at the end of a longer text are enough.
+        const std::u16string& text = t.text[s];
+        const size_t remembered = ModelInfo(model).order - 1;
+        ModelState state = text.size() > remembered ? ModelState{} : ModelStart(model);
+        for (size_t i = text.size() > remembered ? text.size() - remembered : 0; i < text.size(); ++i) {
+            ModelStep(model, &state, text[i]);
+        }
         t.end[s] = state;
     }
     return t;
@@ -638,7 +644,10 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
     }
     if (signsKeyed) {
         for (Run& r : runs) {
-            if (r.direction == kToEnglish) r = JudgeRun(line, r.start, r.length, layout, true);
+            // Only a reading that keeps signs can lose to the whole run's.
+            if (r.direction == kToEnglish && (r.first != 0 || r.last != r.length || r.thaiOnly)) {
+                r = JudgeRun(line, r.start, r.length, layout, true);
+            }
         }
     }
     // A line of one short run (`crh`, `Tjk`: codes and names; พนนะ) has
