@@ -83,6 +83,13 @@ TEST(RelayoutAuto, LinesSwitchedAtASpace) {
         {u"gvv จบ", u"เออ จบ"},
         {u"rjv ๆพาไปหน่อย", u"พ่อ ๆพาไปหน่อย"},
         {u"ไม่ทัน 0[ot", u"ไม่ทัน จบนะ"},
+        // A short Thai word before Thai typed on US keys stays: read as
+        // English (cd, =,) it would need the layout to change between two
+        // wrong runs.
+        {u"แก wxwso,k", u"แก ไปไหนมา"},
+        {u"ชม =,r^j", u"ชม ชมพู่"},
+        {u"เค dbo-hk;py'", u"เค กินข้าวยัง"},
+        {u"อด l;p,kd", u"อด สวยมาก"},
     };
     ExpectAll(cases, std::size(cases));
 }

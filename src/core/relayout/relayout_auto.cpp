@@ -10,10 +10,13 @@
 // Then the line decides as a whole: each run is typed right or wrong, and the
 // choice of the runs that are wrong is the one that wins most, where a line
 // pays a margin to be wrong at all and another each time it switches between
-// right and wrong. So a line typed wrong as a whole, or from some space on,
-// comes back whole; a run alone must win by a wide margin; a one- or two-
-// letter run (`a`, `ๆ`, `fb`) brings no gain of its own and follows its
-// neighbours; and the runs around a doubtful run decide it.
+// right and wrong, or between layouts within a wrong stretch. Neighbouring
+// runs that the choice reads in one language gain what the model says of
+// them side by side (`size of your` against `size นด your`). So a line typed
+// wrong as a whole, or from some space on, comes back whole; a run alone
+// must win by a wide margin; a one- or two-letter run (`a`, `ๆ`, `fb`)
+// brings little gain of its own and goes with the words it reads best
+// beside; and the runs around a doubtful run decide it.
 //
 // Never touched: lines that hold letters of other scripts (another
 // language's), numbers, URLs, e-mail addresses, hashtags and mentions, runs
@@ -589,7 +592,13 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vecto
                 from[s] = 0;
                 continue;
             }
-            const double stay = best[2 * (i - 1) + s] + JoinGain(texts[i - 1], s, texts[i], s);
+            // Two wrong runs side by side typed with different layouts on
+            // (แก for cd, then ouh for นี้) mean the layout changed between
+            // them: as dear as a switch.
+            const bool turned = s == 1 && runs[i - 1].direction != kKeep && runs[i].direction != kKeep &&
+                                runs[i - 1].direction != runs[i].direction;
+            const double stay = best[2 * (i - 1) + s] + JoinGain(texts[i - 1], s, texts[i], s) -
+                                (turned ? kSwitch : 0.0);
             const double change = best[2 * (i - 1) + (1 - s)] - (s ? wrongLine + kEnter : kSwitch) +  // 1-s -> s
                                   JoinGain(texts[i - 1], 1 - s, texts[i], s);
             from[2 * i + s] = static_cast<unsigned char>(stay >= change ? s : 1 - s);
