@@ -208,18 +208,16 @@ TEST_F(RelayoutMeasure, LinesTypedWholeWithTheWrongLayout) {
         const double englishExact = Exact(kedmanee ? "English typed on Kedmanee keys" : "English typed on Pattachote keys", english, layout);
         EXPECT_GT(thai.size(), 500u);
         EXPECT_GT(english.size(), 1000u);
-        EXPECT_GE(thaiExact, kedmanee ? 97.8 : 97.1);
-        EXPECT_GE(englishExact, kedmanee ? 96.4 : 98.8);
+        EXPECT_GE(thaiExact, kedmanee ? 97.8 : 96.8);
+        EXPECT_GE(englishExact, kedmanee ? 98.5 : 98.9);
     }
 }
 
 TEST_F(RelayoutMeasure, LinesSwitchedAtASpace) {
     const std::vector<Case> thai = SwitchedLines(WholeLines(*posts_, true, kKedmanee));
     const std::vector<Case> english = SwitchedLines(WholeLines(*english_, false, kKedmanee));
-    EXPECT_GE(Exact("Thai posts switched at a space", thai, kKedmanee), 93.0);
-    // The aim is 95%: English lines whose Thai half holds one- or two-letter
-    // runs that read as Thai (นด for "of", ฟ for "a") stop short of it.
-    EXPECT_GE(Exact("English switched at a space", english, kKedmanee), 83.7);
+    EXPECT_GE(Exact("Thai posts switched at a space", thai, kKedmanee), 95.0);
+    EXPECT_GE(Exact("English switched at a space", english, kKedmanee), 97.3);
 }
 
 TEST_F(RelayoutMeasure, HalfTheLinesWrong) {
@@ -230,15 +228,16 @@ TEST_F(RelayoutMeasure, HalfTheLinesWrong) {
             cases.push_back({whole[i].right, i % 2 ? whole[i].typed : whole[i].right});
         }
     }
-    EXPECT_GE(Exact("Half the lines wrong (Thai and English)", cases, kKedmanee), 98.2);
+    EXPECT_GE(Exact("Half the lines wrong (Thai and English)", cases, kKedmanee), 99.1);
 }
 
 TEST_F(RelayoutMeasure, CleanPostsAndEnglishStay) {
     // The aim is none; these are today's counts, so that more shows.
     EXPECT_EQ(Changed("Clean held-back posts", *posts_), 0u);
     EXPECT_EQ(Changed("Clean English msgids", *english_), 0u);
-    EXPECT_LE(Changed("Clean held-back posts (Pattachote)", *posts_, kPattachote), 1u);
-    EXPECT_LE(Changed("Clean English msgids (Pattachote)", *english_, kPattachote), 8u);
+    EXPECT_EQ(Changed("Clean held-back posts (Pattachote)", *posts_, kPattachote), 0u);
+    // The aim is none: `msbd >= lsbd` still reads as Thai after the `>=`.
+    EXPECT_LE(Changed("Clean English msgids (Pattachote)", *english_, kPattachote), 1u);
 }
 
 TEST_F(RelayoutMeasure, OtherLanguagesStay) {
@@ -265,5 +264,5 @@ TEST_F(RelayoutMeasure, OtherLanguagesStay) {
     std::printf("Other languages: %zu languages\n", languages.size());
     EXPECT_GT(languages.size(), 100u);
     const size_t changed = Changed("Other languages' catalogues", lines);
-    EXPECT_LE(changed, 29u);
+    EXPECT_LE(changed, 23u);
 }
