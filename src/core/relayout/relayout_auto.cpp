@@ -75,7 +75,10 @@ constexpr size_t kMostEdgeSigns = 3;
 // the one that keeps them.
 constexpr double kEdgeMargin = 4.0;
 // How much better a reading to English that keeps some of the run's signs
-// as they are must read than the one that turns them all.
+// as they are must read than the one that turns them all, in a line whose
+// signs were typed with the Thai layout's keys; and how much more for each
+// sign kept that stands for a letter or a quotation mark (`)` for X, `.`
+// for `"`), there or where it lacks its partner in the line.
 constexpr double kKeptSignsMargin = 1.0;
 constexpr double kKeptLetterMargin = 8.0;
 
@@ -639,7 +642,7 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
         i = end;
     }
     // Where a run read as English shows a sign typed with the Thai layout's
-    // keys (ใ for '.', ม for ',', ๖ for '(', / for '2'), the line's signs
+    // keys (ใ for '.', ม for ',', ๖ for '(', จ for '0'), the line's signs
     // were all typed so: its runs to English are judged again on that.
     // Elsewhere the typist may have switched for the signs (`(ไนพสก)`).
     bool signsKeyed = false;
