@@ -219,7 +219,7 @@ TEST_F(RelayoutMeasure, LinesSwitchedAtASpace) {
     EXPECT_GE(Exact("Thai posts switched at a space", thai, kKedmanee), 93.0);
     // The aim is 95%: English lines whose Thai half holds one- or two-letter
     // runs that read as Thai (นด for "of", ฟ for "a") stop short of it.
-    EXPECT_GE(Exact("English switched at a space", english, kKedmanee), 83.7);
+    EXPECT_GE(Exact("English switched at a space", english, kKedmanee), 88.9);
 }
 
 TEST_F(RelayoutMeasure, HalfTheLinesWrong) {
@@ -238,14 +238,14 @@ TEST_F(RelayoutMeasure, CleanPostsAndEnglishStay) {
     EXPECT_EQ(Changed("Clean held-back posts", *posts_), 0u);
     EXPECT_EQ(Changed("Clean English msgids", *english_), 0u);
     EXPECT_LE(Changed("Clean held-back posts (Pattachote)", *posts_, kPattachote), 1u);
-    EXPECT_LE(Changed("Clean English msgids (Pattachote)", *english_, kPattachote), 8u);
+    EXPECT_LE(Changed("Clean English msgids (Pattachote)", *english_, kPattachote), 4u);
 }
 
 TEST_F(RelayoutMeasure, OtherLanguagesStay) {
     // Every catalogue of every language but Thai and English. The aim is at
-    // most one line in a million; today's count (ASCII words of other
-    // languages, while the model of other languages is a flat stand-in) is
-    // the ceiling, so that more shows.
+    // most one line in a million; today's count (lines of one short ASCII
+    // word of another language, `grupo`, that reads as a Thai word) is the
+    // ceiling, so that more shows.
     std::vector<std::u16string> lines;
     std::set<std::string> languages;
     std::error_code ec;
@@ -265,5 +265,5 @@ TEST_F(RelayoutMeasure, OtherLanguagesStay) {
     std::printf("Other languages: %zu languages\n", languages.size());
     EXPECT_GT(languages.size(), 100u);
     const size_t changed = Changed("Other languages' catalogues", lines);
-    EXPECT_LE(changed, 29u);
+    EXPECT_LE(changed, 10u);
 }

@@ -77,6 +77,7 @@ struct Run {
     bool thaiOnly = false; // to English: only the Thai characters of it
     bool showSigns = false; // to Thai: signs typed for show too
     bool identifier = false; // kept as it is, and counts as a run that reads right
+    double ownGain = 0;      // the gain before a short run's is bounded
 };
 
 bool IsRunSeparator(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r'; }
@@ -397,7 +398,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     if (FallsFarBehind(Without(run, show), Without(Reading(run, direction, 0, length, false, false, layout), show),
                        direction)) {
         r.direction = direction;
-        r.gain = -kMostLoss;
+        r.gain = r.ownGain = -kMostLoss;
         r.last = length;
         return r;
     }
@@ -440,7 +441,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
                           ScoreAsItStands(Without(run, skip), direction == kToEnglish);
     }
     r.direction = direction;
-    r.gain = std::max(best, -kMostLoss);
+    r.gain = r.ownGain = std::max(best, -kMostLoss);
     if (anyShow) {
         r.showSigns = Score(model, Reading(run, direction, r.first, r.last, false, true, layout)) >
                       Score(model, Reading(run, direction, r.first, r.last, false, false, layout));
@@ -490,6 +491,56 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs) {
     return wrong;
 }
 
+// What a line's runs typed on US keys must show before they are put back in
+// Thai, beyond winning the choice of ChooseWrongRuns. Real Thai typed on US
+// keys reads as Thai run after run: several wrong runs gain kLeastMeanGain
+// each on the whole or more. Words of another Latin-script language (`el
+// grupo`, `zve64d`) may each read a little better as Thai, but seldom much
+// better, and never all of them.
+constexpr size_t kManyRuns = 3;
+constexpr double kLeastMeanGain = 5.0;
+// A line that also holds runs that read as Latin-script text as they stand
+// (an identifier in capitals, `ID`, or a run of kLatinLetters letters or more
+// that reads better as it stands by kLatinLoss) is a line of such a language:
+// its runs on US keys must gain kNeedAmidLatin together. Not much more: a
+// Thai word typed on US keys after an English one (`Facebook wxdbo` for
+// Facebook ไปกิน) may gain no more than 17.
+constexpr size_t kLatinLetters = 3;
+constexpr double kLatinLoss = 5.0;
+constexpr double kNeedAmidLatin = 14.0;
+
+// Whether the run, kept as it is, reads as text of a Latin-script language.
+bool ReadsAsLatin(std::u16string_view line, const Run& r) {
+    size_t letters = 0;
+    for (char16_t c : line.substr(r.start, r.length)) letters += IsAsciiLetter(c);
+    if (r.identifier) return letters >= 2;
+    return r.direction == kToThai && letters >= kLatinLetters && r.ownGain <= -kLatinLoss;
+}
+
+// Takes back the choice of the runs on US keys judged wrong where together
+// they do not show it clearly (see kLeastMeanGain); runs typed on the Thai
+// layout keep theirs.
+void KeepUnclearUsRuns(std::u16string_view line, const std::vector<Run>& runs, std::vector<bool>* wrong) {
+    double total = 0;
+    size_t count = 0;
+    bool latin = false;
+    for (size_t k = 0; k < runs.size(); ++k) {
+        if ((*wrong)[k] && runs[k].direction == kToThai) {
+            total += runs[k].gain;
+            ++count;
+        } else if ((!(*wrong)[k] || runs[k].identifier) && ReadsAsLatin(line, runs[k])) {
+            latin = true;
+        }
+    }
+    if (count == 0) return;
+    const bool unclear = (count >= kManyRuns && total < kLeastMeanGain * static_cast<double>(count)) ||
+                         (latin && total < kNeedAmidLatin);
+    if (!unclear) return;
+    for (size_t k = 0; k < runs.size(); ++k) {
+        if (runs[k].direction == kToThai) (*wrong)[k] = false;
+    }
+}
+
 // Whether the line holds a letter of another script (é, ł, Ж, 日): a line of
 // another language, which stays as it is whatever its ASCII words read as.
 bool HasOtherScript(std::u16string_view line) {
@@ -525,7 +576,8 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
         return std::u16string(line);
     }
     std::u16string out(line);
-    const std::vector<bool> wrong = ChooseWrongRuns(runs);
+    std::vector<bool> wrong = ChooseWrongRuns(runs);
+    KeepUnclearUsRuns(line, runs, &wrong);
     for (size_t k = 0; k < runs.size(); ++k) {
         const Run& r = runs[k];
         if (!wrong[k] || r.direction == kKeep) continue;
