@@ -65,6 +65,7 @@ TEST(RelayoutAuto, LinesSwitchedAtASpace) {
         {u"ผมลอ z,]v", u"ผมลอ ผมลอ"},                                // the last run stays wrong no more
         {u"l;ylfu hello", u"สวัสดี hello"},
         {u"Facebook wxdbo", u"Facebook ไปกิน"},                      // Thai after an English word
+        {u"gxbf %s w,jwfh", u"เปิด %s ไม่ได้"},                        // a message with a conversion
         {u"ภาษาไทย ้ำสสน ไนพสก", u"ภาษาไทย hello world"},
         {u"ฉันชอบกิน dbo,kd lyl", u"ฉันชอบกิน กินมาก สัส"},
         {u"please read ะ้ำ ทฟืีฟส ดรพหะ", u"please read the manual first"},
@@ -139,6 +140,7 @@ TEST(RelayoutAuto, LeavesOtherLatinScriptLanguagesAsTheyAre) {
         {u"  ,,t'' dla sygnatur zaufania (tsign) albo ,,nr'' dla sygnatur nie",
          u"  ,,t'' dla sygnatur zaufania (tsign) albo ,,nr'' dla sygnatur nie"},
         {u"-ot -l'yi kabul etmiyor", u"-ot -l'yi kabul etmiyor"},
+        {u"vyp (0.00/%ld/%d)", u"vyp (0.00/%ld/%d)"},                // beside a printf conversion
     };
     ExpectAll(cases, std::size(cases));
 }

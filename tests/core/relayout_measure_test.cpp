@@ -265,5 +265,5 @@ TEST_F(RelayoutMeasure, OtherLanguagesStay) {
     std::printf("Other languages: %zu languages\n", languages.size());
     EXPECT_GT(languages.size(), 100u);
     const size_t changed = Changed("Other languages' catalogues", lines);
-    EXPECT_LE(changed, 10u);
+    EXPECT_LE(changed, 9u);
 }

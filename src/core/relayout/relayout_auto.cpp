@@ -500,8 +500,9 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs) {
 constexpr size_t kManyRuns = 3;
 constexpr double kLeastMeanGain = 5.0;
 // A line that also holds runs that read as Latin-script text as they stand
-// (an identifier in capitals, `ID`, or a run of kLatinLetters letters or more
-// that reads better as it stands by kLatinLoss) is a line of such a language:
+// (an identifier in capitals, `ID`, a run of kLatinLetters letters or more
+// that reads better as it stands by kLatinLoss, a printf conversion) is a
+// line of such a language, or a program's message:
 // its runs on US keys must gain kNeedAmidLatin together. Not much more: a
 // Thai word typed on US keys after an English one (`Facebook wxdbo` for
 // Facebook ไปกิน) may gain no more than 17.
@@ -509,11 +510,27 @@ constexpr size_t kLatinLetters = 3;
 constexpr double kLatinLoss = 5.0;
 constexpr double kNeedAmidLatin = 14.0;
 
-// Whether the run, kept as it is, reads as text of a Latin-script language.
+// Whether the run holds a printf conversion that starts it or follows a sign
+// (`%s:`, `(0.00/%ld/%d)`, `«%s»`): the text of a program's message. A `%`
+// after a letter is more likely ู typed on US keys (`f%f` for ดูด).
+bool HoldsConversion(std::u16string_view run) {
+    for (size_t i = 0; i + 1 < run.size(); ++i) {
+        if (run[i] != u'%' || (i > 0 && IsAsciiLetter(run[i - 1]))) continue;
+        size_t k = i + 1;
+        while (k < run.size() && (IsAsciiDigit(run[k]) || run[k] == u'.' || run[k] == u'$' || run[k] == u'-')) ++k;
+        if (k < run.size() && std::u16string_view(u"sdiuxXcfgplz").find(run[k]) != std::u16string_view::npos) return true;
+    }
+    return false;
+}
+
+// Whether the run, kept as it is, reads as text of a Latin-script language,
+// or of a program's message.
 bool ReadsAsLatin(std::u16string_view line, const Run& r) {
+    const std::u16string_view run = line.substr(r.start, r.length);
     size_t letters = 0;
-    for (char16_t c : line.substr(r.start, r.length)) letters += IsAsciiLetter(c);
+    for (char16_t c : run) letters += IsAsciiLetter(c);
     if (r.identifier) return letters >= 2;
+    if (r.direction == kKeep) return HoldsConversion(run);
     return r.direction == kToThai && letters >= kLatinLetters && r.ownGain <= -kLatinLoss;
 }
 
@@ -528,7 +545,7 @@ void KeepUnclearUsRuns(std::u16string_view line, const std::vector<Run>& runs, s
         if ((*wrong)[k] && runs[k].direction == kToThai) {
             total += runs[k].gain;
             ++count;
-        } else if ((!(*wrong)[k] || runs[k].identifier) && ReadsAsLatin(line, runs[k])) {
+        } else if ((!(*wrong)[k] || runs[k].direction == kKeep) && ReadsAsLatin(line, runs[k])) {
             latin = true;
         }
     }
