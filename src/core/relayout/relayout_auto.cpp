@@ -13,7 +13,10 @@
 // right and wrong. So a line typed wrong as a whole, or from some space on,
 // comes back whole; a run alone must win by a wide margin; a one- or two-
 // letter run (`a`, `ๆ`, `fb`) brings no gain of its own and follows its
-// neighbours; and the runs around a doubtful run decide it.
+// neighbours; and the runs around a doubtful run decide it. Last, runs on US
+// keys chosen to become Thai must show it together: several that each gain
+// little (words of another Latin-script language, `el grupo`), or a few beside
+// words, capitals or printf conversions that read as they are, stay.
 //
 // Never touched: lines that hold letters of other scripts (another
 // language's), numbers, URLs, e-mail addresses, hashtags and mentions, runs
