@@ -496,19 +496,19 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs) {
 
 // What a line's runs typed on US keys must show before they are put back in
 // Thai, beyond winning the choice of ChooseWrongRuns. Real Thai typed on US
-// keys reads as Thai run after run: several wrong runs gain kLeastMeanGain
-// each on the whole or more. Words of another Latin-script language (`el
-// grupo`, `zve64d`) may each read a little better as Thai, but seldom much
-// better, and never all of them.
+// keys reads as Thai run after run: kManyRuns wrong runs or more gain
+// kLeastMeanGain each on the whole. Words of another Latin-script language
+// (`el grupo`, `zve64d`) may each read a little better as Thai, but seldom
+// much better, and seldom many in a row.
 constexpr size_t kManyRuns = 3;
 constexpr double kLeastMeanGain = 5.0;
 // A line that also holds runs that read as Latin-script text as they stand
 // (an identifier in capitals, `ID`, a run of kLatinLetters letters or more
 // that reads better as it stands by kLatinLoss, a printf conversion) is a
-// line of such a language, or a program's message:
-// its runs on US keys must gain kNeedAmidLatin together. Not much more: a
-// Thai word typed on US keys after an English one (`Facebook wxdbo` for
-// Facebook ไปกิน) may gain no more than 17.
+// line of such a language, or a program's message: its runs on US keys must
+// gain kNeedAmidLatin together. Not much more: a Thai word typed on US keys
+// after an English one (`Facebook wxdbo` for Facebook ไปกิน) may gain no
+// more than 17.
 constexpr size_t kLatinLetters = 3;
 constexpr double kLatinLoss = 5.0;
 constexpr double kNeedAmidLatin = 14.0;
