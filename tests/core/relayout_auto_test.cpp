@@ -68,6 +68,8 @@ TEST(RelayoutAuto, LinesSwitchedAtASpace) {
     const AutoCase cases[] = {
         {u"ผมลอ z,]v", u"ผมลอ ผมลอ"},                                // the last run stays wrong no more
         {u"l;ylfu hello", u"สวัสดี hello"},
+        {u"Facebook wxdbo", u"Facebook ไปกิน"},                      // Thai after an English word
+        {u"gxbf %s w,jwfh", u"เปิด %s ไม่ได้"},                        // a message with a conversion
         {u"ภาษาไทย ้ำสสน ไนพสก", u"ภาษาไทย hello world"},
         {u"ฉันชอบกิน dbo,kd lyl", u"ฉันชอบกิน กินมาก สัส"},
         {u"please read ะ้ำ ทฟืีฟส ดรพหะ", u"please read the manual first"},
@@ -140,6 +142,28 @@ TEST(RelayoutAuto, LeavesRightTextAsItIs) {
         // Spaces, tabs and a CR before the LF stay where they are.
         {u"  l;ylfu\thello  \r", u"  สวัสดี\thello  \r"},
         {u"", u""},
+    };
+    ExpectAll(cases, std::size(cases));
+}
+
+TEST(RelayoutAuto, LeavesOtherLatinScriptLanguagesAsTheyAre) {
+    // Words of other languages in plain ASCII may each read a little better
+    // as Thai (grupo as เพียน): several such runs that gain little, or runs
+    // beside words that clearly read as they are, stay.
+    const AutoCase cases[] = {
+        {u"%s: el grupo %s es un grupo NIS", u"%s: el grupo %s es un grupo NIS"},
+        {u"Fin de grupo sin inicio de grupo", u"Fin de grupo sin inicio de grupo"},
+        {u"Emprego: sg grupo [[-c] orde]", u"Emprego: sg grupo [[-c] orde]"},
+        {u"v \u00bb ou \u00ab\u00a0zve64d\u00a0\u00bb ou \u00ab\u00a0zve32f",
+         u"v \u00bb ou \u00ab\u00a0zve64d\u00a0\u00bb ou \u00ab\u00a0zve32f"},
+        {u"s = 7 bitov, S = 8 bitov, {b,l} = 16 bitov, {B,L} = 32 bitov",
+         u"s = 7 bitov, S = 8 bitov, {b,l} = 16 bitov, {B,L} = 32 bitov"},
+        // Beside an identifier in capitals, or words that read as they are.
+        {u"ID de grupo", u"ID de grupo"},
+        {u"  ,,t'' dla sygnatur zaufania (tsign) albo ,,nr'' dla sygnatur nie",
+         u"  ,,t'' dla sygnatur zaufania (tsign) albo ,,nr'' dla sygnatur nie"},
+        {u"-ot -l'yi kabul etmiyor", u"-ot -l'yi kabul etmiyor"},
+        {u"vyp (0.00/%ld/%d)", u"vyp (0.00/%ld/%d)"},                // beside a printf conversion
     };
     ExpectAll(cases, std::size(cases));
 }

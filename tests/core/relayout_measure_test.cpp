@@ -242,9 +242,9 @@ TEST_F(RelayoutMeasure, CleanPostsAndEnglishStay) {
 
 TEST_F(RelayoutMeasure, OtherLanguagesStay) {
     // Every catalogue of every language but Thai and English. The aim is at
-    // most one line in a million; today's count (ASCII words of other
-    // languages, while the model of other languages is a flat stand-in) is
-    // the ceiling, so that more shows.
+    // most one line in a million; today's count (lines of one short ASCII
+    // word of another language, `grupo`, that reads as a Thai word) is the
+    // ceiling, so that more shows.
     std::vector<std::u16string> lines;
     std::set<std::string> languages;
     std::error_code ec;
@@ -264,5 +264,45 @@ TEST_F(RelayoutMeasure, OtherLanguagesStay) {
     std::printf("Other languages: %zu languages\n", languages.size());
     EXPECT_GT(languages.size(), 100u);
     const size_t changed = Changed("Other languages' catalogues", lines);
-    EXPECT_LE(changed, 23u);
+    EXPECT_LE(changed, 9u);
+}
+
+TEST_F(RelayoutMeasure, ThaiPostsWithEnglishWords) {
+    // Held-back posts that hold both Thai and ASCII letters (brand names,
+    // English words), typed with the US layout on: each run that holds Thai
+    // typed on US keys, the others as they are. What comes back must be the
+    // post. The runs that read as they are weigh against the runs beside them,
+    // so these come back less often than lines typed whole.
+    std::vector<Case> cases;
+    for (const std::u16string& post : *posts_) {
+        bool thai = false, latin = false;
+        for (char16_t c : post) {
+            thai = thai || IsThai(c);
+            latin = latin || IsAsciiLetter(c);
+        }
+        if (!thai || !latin) continue;
+        std::u16string typed;
+        bool roundTrip = true;
+        for (size_t i = 0; i < post.size();) {
+            if (post[i] == u' ') {
+                typed += post[i++];
+                continue;
+            }
+            size_t end = i;
+            bool runThai = false;
+            for (; end < post.size() && post[end] != u' '; ++end) runThai = runThai || IsThai(post[end]);
+            const std::u16string run = post.substr(i, end - i);
+            if (runThai) {
+                const std::u16string us = ToUs(run, kKedmanee);
+                roundTrip = roundTrip && ToThai(us, kKedmanee) == run;
+                typed += us;
+            } else {
+                typed += run;
+            }
+            i = end;
+        }
+        if (roundTrip) cases.push_back({post, typed});
+    }
+    EXPECT_GT(cases.size(), 500u);
+    EXPECT_GE(Exact("Thai posts with English words, Thai typed on US keys", cases, kKedmanee), 51.3);
 }

@@ -16,7 +16,10 @@
 // wrong as a whole, or from some space on, comes back whole; a run alone
 // must win by a wide margin; a one- or two-letter run (`a`, `ๆ`, `fb`)
 // brings little gain of its own and goes with the words it reads best
-// beside; and the runs around a doubtful run decide it.
+// beside; and the runs around a doubtful run decide it. Last, runs on US
+// keys chosen to become Thai must show it together: several that each gain
+// little (words of another Latin-script language, `el grupo`), or a few beside
+// words, capitals or printf conversions that read as they are, stay.
 //
 // Never touched: lines that hold letters of other scripts (another
 // language's), numbers, URLs, e-mail addresses, hashtags and mentions, runs
@@ -92,6 +95,7 @@ struct Run {
     bool showSigns = false; // to Thai: signs typed for show too
     bool identifier = false; // kept as it is, and counts as a run that reads right
     bool weak = false;     // too short, or without a letter, to be evidence of its own
+    double ownGain = 0;      // the gain before a short run's is bounded
 };
 
 bool IsRunSeparator(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r'; }
@@ -420,7 +424,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     if (FallsFarBehind(Without(run, show), Without(Reading(run, direction, 0, length, false, false, layout), show),
                        direction)) {
         r.direction = direction;
-        r.gain = -kMostLoss;
+        r.gain = r.ownGain = -kMostLoss;
         r.last = length;
         return r;
     }
@@ -483,7 +487,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
                           ScoreAsItStands(Without(run, skip), direction == kToEnglish);
     }
     r.direction = direction;
-    r.gain = std::max(best, -kMostLoss);
+    r.gain = r.ownGain = std::max(best, -kMostLoss);
     if (anyShow) {
         r.showSigns = Score(model, Reading(run, direction, r.first, r.last, false, true, layout)) >
                       Score(model, Reading(run, direction, r.first, r.last, false, false, layout));
@@ -618,6 +622,73 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vecto
     return wrong;
 }
 
+// What a line's runs typed on US keys must show before they are put back in
+// Thai, beyond winning the choice of ChooseWrongRuns. Real Thai typed on US
+// keys reads as Thai run after run: kManyRuns wrong runs or more gain
+// kLeastMeanGain each on the whole. Words of another Latin-script language
+// (`el grupo`, `zve64d`) may each read a little better as Thai, but seldom
+// much better, and seldom many in a row.
+constexpr size_t kManyRuns = 3;
+constexpr double kLeastMeanGain = 5.0;
+// A line that also holds runs that read as Latin-script text as they stand
+// (an identifier in capitals, `ID`, a run of kLatinLetters letters or more
+// that reads better as it stands by kLatinLoss, a printf conversion) is a
+// line of such a language, or a program's message: its runs on US keys must
+// gain kNeedAmidLatin together. Not much more: a Thai word typed on US keys
+// after an English one (`Facebook wxdbo` for Facebook ไปกิน) may gain no
+// more than 17.
+constexpr size_t kLatinLetters = 3;
+constexpr double kLatinLoss = 5.0;
+constexpr double kNeedAmidLatin = 14.0;
+
+// Whether the run holds a printf conversion that starts it or follows a sign
+// (`%s:`, `(0.00/%ld/%d)`, `«%s»`): the text of a program's message. A `%`
+// after a letter is more likely ู typed on US keys (`f%f` for ดูด).
+bool HoldsConversion(std::u16string_view run) {
+    for (size_t i = 0; i + 1 < run.size(); ++i) {
+        if (run[i] != u'%' || (i > 0 && IsAsciiLetter(run[i - 1]))) continue;
+        size_t k = i + 1;
+        while (k < run.size() && (IsAsciiDigit(run[k]) || run[k] == u'.' || run[k] == u'$' || run[k] == u'-')) ++k;
+        if (k < run.size() && std::u16string_view(u"sdiuxXcfgplz").find(run[k]) != std::u16string_view::npos) return true;
+    }
+    return false;
+}
+
+// Whether the run, kept as it is, reads as text of a Latin-script language,
+// or of a program's message.
+bool ReadsAsLatin(std::u16string_view line, const Run& r) {
+    const std::u16string_view run = line.substr(r.start, r.length);
+    size_t letters = 0;
+    for (char16_t c : run) letters += IsAsciiLetter(c);
+    if (r.identifier) return letters >= 2;
+    if (r.direction == kKeep) return HoldsConversion(run);
+    return r.direction == kToThai && letters >= kLatinLetters && r.ownGain <= -kLatinLoss;
+}
+
+// Takes back the choice of the runs on US keys judged wrong where together
+// they do not show it clearly (see kLeastMeanGain); runs typed on the Thai
+// layout keep theirs.
+void KeepUnclearUsRuns(std::u16string_view line, const std::vector<Run>& runs, std::vector<bool>* wrong) {
+    double total = 0;
+    size_t count = 0;
+    bool latin = false;
+    for (size_t k = 0; k < runs.size(); ++k) {
+        if ((*wrong)[k] && runs[k].direction == kToThai) {
+            total += runs[k].gain;
+            ++count;
+        } else if ((!(*wrong)[k] || runs[k].direction == kKeep) && ReadsAsLatin(line, runs[k])) {
+            latin = true;
+        }
+    }
+    if (count == 0) return;
+    const bool unclear = (count >= kManyRuns && total < kLeastMeanGain * static_cast<double>(count)) ||
+                         (latin && total < kNeedAmidLatin);
+    if (!unclear) return;
+    for (size_t k = 0; k < runs.size(); ++k) {
+        if (runs[k].direction == kToThai) (*wrong)[k] = false;
+    }
+}
+
 // Whether the line holds a letter of another script (é, ł, Ж, 日): a line of
 // another language, which stays as it is whatever its ASCII words read as.
 bool HasOtherScript(std::u16string_view line) {
@@ -677,7 +748,8 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
     texts.reserve(runs.size());
     for (const Run& r : runs) texts.push_back(TextOf(line, r, layout));
     std::u16string out(line);
-    const std::vector<bool> wrong = ChooseWrongRuns(runs, texts, layout);
+    std::vector<bool> wrong = ChooseWrongRuns(runs, texts, layout);
+    KeepUnclearUsRuns(line, runs, &wrong);
     for (size_t k = 0; k < runs.size(); ++k) {
         const Run& r = runs[k];
         if (!wrong[k] || r.direction == kKeep) continue;
