@@ -129,9 +129,9 @@ struct LossyGarbling {
 
 const LossyGarbling kLossy[] = {
     {"6  utf-8 as cp874, U+FFFD", [](std::string_view s) { return GarbleUtf8ThroughCp874Lossy(s, true); },
-     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }, 94.6},
+     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }, 95.0},
     {"6  utf-8 as cp874, dropped", [](std::string_view s) { return GarbleUtf8ThroughCp874Lossy(s, false); },
-     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }, 94.6},
+     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }, 95.0},
     {"7  utf-8 as windows-1252, U+FFFD",
      [](std::string_view s) { return GarbleUtf8ThroughWindows1252Lossy(s, true); },
      [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows1252); }, 99.5},
