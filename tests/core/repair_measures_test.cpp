@@ -34,7 +34,7 @@ struct Floor {
 };
 const Floor kLosslessFloors[] = {
     {"cp874 as windows-1252", 99.5}, {"cp874 as latin-1", 99.5},      {"cp874 as windows-1250", 99.5},
-    {"cp874 as iso-8859-2", 99.5},   {"cp874 as windows-1251", 99.3}, {"cp874 as windows-1257", 99.5},
+    {"cp874 as iso-8859-2", 99.5},   {"cp874 as windows-1251", 99.6}, {"cp874 as windows-1257", 99.5},
     {"cp874 as windows-1253", 99.4}, {"cp874 as windows-1254", 99.5},
     {"cp874 as windows-1257, U+FFFD", 99.5}, {"utf-8 as cp874", 99.9}, {"utf-8 as windows-1252", 99.9},
     {"utf-8 as latin-1", 99.9},      {"utf-8 as windows-1252 twice", 99.9},
