@@ -35,11 +35,11 @@ constexpr double kBeamNats = 8.0;
 // The candidates of a place are tried for a hypothesis in the order the model
 // gives them after its last two characters alone, and the search stops
 // trying them once that order puts them kShortSlack nats behind its first,
-// or kShortRaise nats short of the beam even if the whole context made them
-// likelier by that much. Neither changes a character of those posts; together
-// they spare two in five of the model's look-ups.
+// or behind the beam (kShortRaise: as if the whole context made them that
+// much likelier). On those posts they change 4 characters in 100,000 and
+// spare half the model's look-ups.
 constexpr double kShortSlack = 6.0;
-constexpr double kShortRaise = 2.0;
+constexpr double kShortRaise = 0.0;
 
 struct Hypothesis {
     ModelState state;
@@ -71,8 +71,9 @@ struct Extension {
 // chosen one under the character model, over the kWindow characters from the
 // place on, are weighed. Two places at most kPairReach apart in a run of Thai
 // are also changed together, each to one of its kPairCandidates likeliest
-// other candidates over the next kPairRankWindow characters: on the posts of
-// the measure above, 94.72% of the characters right becomes 94.88%.
+// other candidates over the next kPairRankWindow characters, and weighed over
+// the characters up to kPairWindow past the second: on the posts of the
+// measure above, 94.72% of the characters right becomes 94.88%.
 constexpr double kOutsideWordNats = -12.0;
 constexpr double kWordWeight = 0.5;
 constexpr double kWindowSlack = 4.0;
@@ -81,6 +82,14 @@ constexpr size_t kWordReach = 16;
 constexpr size_t kPairReach = 3;
 constexpr size_t kPairCandidates = 8;
 constexpr size_t kPairRankWindow = 2;
+constexpr size_t kPairWindow = 5;
+// What spares most of the words' work: a candidate is weighed over the window
+// only when the model finds it at most kStepSlack nats less likely than the
+// chosen one where it stands, and a pair only when its two candidates alone
+// are at most kPairSlack behind over their kPairRankWindow characters. On
+// those posts they cost 0.03% of the characters and spare half the steps.
+constexpr double kStepSlack = 6.0;
+constexpr double kPairSlack = 8.0;
 
 // How a Thai run reads as words: the best split into words of the Thai words'
 // list, each scored by its frequency.
@@ -99,14 +108,26 @@ double WordScore(std::u32string_view run) {
     return best[run.size()];
 }
 
-// The states of the Thai model before each character of `text`, from `from` on.
-void StatesOf(const std::u32string& text, size_t from, std::vector<ModelState>* states) {
+// The states of the Thai model before each character of `text`.
+void StatesOf(const std::u32string& text, std::vector<ModelState>* states) {
     const CharModel& thai = TextModel(kThaiModel);
     states->resize(text.size() + 1);
-    if (from == 0) (*states)[0] = ModelStart(thai);
-    for (size_t i = from; i < text.size(); ++i) {
+    (*states)[0] = ModelStart(thai);
+    for (size_t i = 0; i < text.size(); ++i) {
         ModelState s = (*states)[i];
         ModelStep(thai, &s, text[i]);
+        (*states)[i + 1] = s;
+    }
+}
+
+// The states again after text[at] changed: only until they are what they
+// were, as the model remembers only the last few characters.
+void RestateFrom(const std::u32string& text, size_t at, std::vector<ModelState>* states) {
+    const CharModel& thai = TextModel(kThaiModel);
+    for (size_t i = at; i < text.size(); ++i) {
+        ModelState s = (*states)[i];
+        ModelStep(thai, &s, text[i]);
+        if (i > at && s == (*states)[i + 1]) return;
         (*states)[i + 1] = s;
     }
 }
@@ -119,6 +140,14 @@ double SpanScore(const std::u32string& text, size_t from, size_t to, ModelState 
     return sum;
 }
 
+// The log-likelihood of text[from, to) from `*state`, which moves on past it.
+double SpanScoreTo(const std::u32string& text, size_t from, size_t to, ModelState* state) {
+    const CharModel& thai = TextModel(kThaiModel);
+    double sum = 0;
+    for (size_t i = from; i < text.size() && i < to; ++i) sum += ModelStep(thai, state, text[i]);
+    return sum;
+}
+
 // The log-likelihood of text[at, at + window) from the state before `at`,
 // with `c` at `at`.
 double WindowScore(const std::u32string& text, size_t at, char32_t c, ModelState state, size_t window = kWindow) {
@@ -126,6 +155,14 @@ double WindowScore(const std::u32string& text, size_t at, char32_t c, ModelState
     double sum = ModelStep(thai, &state, c);
     for (size_t i = at + 1; i < text.size() && i < at + window; ++i) sum += ModelStep(thai, &state, text[i]);
     return sum;
+}
+
+// The natural-log probability of `c` after `state`.
+double StepLogProbability(ModelState state, char32_t c) {
+    const CharModel& thai = TextModel(kThaiModel);
+    float member;
+    const uint32_t symbol = ModelSymbol(thai, c, &member);
+    return ModelSymbolLogProbability(thai, state, symbol) + member;
 }
 
 // The run of Thai around text[from, to], at most `reach` characters to either
@@ -142,7 +179,7 @@ std::pair<size_t, size_t> ThaiRunAround(const std::u32string& text, size_t from,
 // run of Thai around it then reads better as words.
 void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places) {
     std::vector<ModelState> states;
-    StatesOf(*text, 0, &states);
+    StatesOf(*text, &states);
     for (const LostPlace& place : places) {
         const size_t at = place.at;
         const char32_t chosen = (*text)[at];
@@ -152,8 +189,9 @@ void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places) {
         const double baseWords = WordScore(std::u32string_view(*text).substr(start, end - start));
         double bestGain = 0;
         char32_t bestChar = chosen;
+        const double chosenStep = StepLogProbability(states[at], chosen);
         for (char32_t c : place.candidates) {
-            if (c == chosen) continue;
+            if (c == chosen || StepLogProbability(states[at], c) < chosenStep - kStepSlack) continue;
             const double charDelta = WindowScore(*text, at, c, states[at]) - base;
             if (charDelta < -kWindowSlack) continue;
             (*text)[at] = c;
@@ -166,7 +204,7 @@ void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places) {
         }
         if (bestChar != chosen) {
             (*text)[at] = bestChar;
-            StatesOf(*text, at, &states);
+            RestateFrom(*text, at, &states);
         }
     }
 }
@@ -174,7 +212,7 @@ void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places) {
 // The candidates of the place at `at` other than the one chosen, at most
 // kPairCandidates of them, likeliest first over kPairRankWindow characters.
 size_t LikeliestOthers(const std::u32string& text, size_t at, std::u32string_view candidates, ModelState state,
-                       char32_t* out) {
+                       char32_t* out, double* outScores) {
     std::vector<std::pair<double, char32_t>> scored;
     scored.reserve(candidates.size());
     for (char32_t c : candidates) {
@@ -183,7 +221,11 @@ size_t LikeliestOthers(const std::u32string& text, size_t at, std::u32string_vie
     const size_t kept = std::min(scored.size(), kPairCandidates);
     std::partial_sort(scored.begin(), scored.begin() + static_cast<ptrdiff_t>(kept), scored.end(),
                       [](const auto& x, const auto& y) { return x.first > y.first; });
-    for (size_t k = 0; k < kept; ++k) out[k] = scored[k].second;
+    const double chosenScore = WindowScore(text, at, text[at], state, kPairRankWindow);
+    for (size_t k = 0; k < kept; ++k) {
+        out[k] = scored[k].second;
+        outScores[k] = scored[k].first - chosenScore;
+    }
     return kept;
 }
 
@@ -192,7 +234,10 @@ size_t LikeliestOthers(const std::u32string& text, size_t at, std::u32string_vie
 // change of one alone makes it a word.
 void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& places) {
     std::vector<ModelState> states;
-    StatesOf(*text, 0, &states);
+    StatesOf(*text, &states);
+    char32_t nextA[kPairCandidates];
+    double nextDeltaA[kPairCandidates];
+    size_t nextCountA = 0, nextAFor = SIZE_MAX;
     for (size_t p = 0; p + 1 < places.size(); ++p) {
         const size_t a = places[p].at, b = places[p + 1].at;
         if (b - a > kPairReach) continue;
@@ -202,19 +247,31 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
         const auto [start, end] = ThaiRunAround(*text, a, b, kWordReach);
         const std::u32string_view run = std::u32string_view(*text).substr(start, end - start);
         const char32_t chosenA = (*text)[a], chosenB = (*text)[b];
-        const size_t to = b + kWindow;
+        const size_t to = b + kPairWindow;
         const double base = SpanScore(*text, a, to, states[a]);
         const double baseWords = WordScore(run);
         char32_t listA[kPairCandidates], listB[kPairCandidates];
-        const size_t countA = LikeliestOthers(*text, a, places[p].candidates, states[a], listA);
-        const size_t countB = LikeliestOthers(*text, b, places[p + 1].candidates, states[b], listB);
+        double deltaA[kPairCandidates], deltaB[kPairCandidates];
+        size_t countA;
+        if (nextAFor == p) {
+            countA = nextCountA;
+            std::copy_n(nextA, countA, listA);
+            std::copy_n(nextDeltaA, countA, deltaA);
+        } else {
+            countA = LikeliestOthers(*text, a, places[p].candidates, states[a], listA, deltaA);
+        }
+        const size_t countB = LikeliestOthers(*text, b, places[p + 1].candidates, states[b], listB, deltaB);
         double bestGain = 0;
         char32_t bestA = chosenA, bestB = chosenB;
-        for (size_t ia = 0; ia < countA; ++ia) {
+        for (size_t ia = 0; ia < countA && countB > 0 && deltaA[ia] + deltaB[0] >= -kPairSlack; ++ia) {
             (*text)[a] = listA[ia];
-            for (size_t ib = 0; ib < countB; ++ib) {
+            // The characters up to the second place read the same whatever
+            // stands there.
+            ModelState atB = states[a];
+            const double prefix = SpanScoreTo(*text, a, b, &atB);
+            for (size_t ib = 0; ib < countB && deltaA[ia] + deltaB[ib] >= -kPairSlack; ++ib) {
                 (*text)[b] = listB[ib];
-                const double charDelta = SpanScore(*text, a, to, states[a]) - base;
+                const double charDelta = prefix + SpanScore(*text, b, to, atB) - base;
                 if (charDelta < -kWindowSlack) continue;
                 const double gain = charDelta + kWordWeight * (WordScore(run) - baseWords);
                 if (gain > bestGain) {
@@ -226,7 +283,15 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
         }
         (*text)[a] = bestA;
         (*text)[b] = bestB;
-        if (bestA != chosenA) StatesOf(*text, a, &states);
+        if (bestA != chosenA) RestateFrom(*text, a, &states);
+        if (bestB != chosenB) RestateFrom(*text, b, &states);
+        if (bestA == chosenA && bestB == chosenB) {
+            // The second place's list serves as the first's of the next pair.
+            std::copy_n(listB, countB, nextA);
+            std::copy_n(deltaB, countB, nextDeltaA);
+            nextCountA = countB;
+            nextAFor = p + 1;
+        }
     }
 }
 
@@ -234,7 +299,7 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
 // likeliest first, with their probabilities there: kept in a table of the
 // thread indexed by a hash and overwritten on a collision, as the same two
 // characters come back again and again.
-constexpr size_t kRankSlots = 1 << 11;
+constexpr size_t kRankSlots = 1 << 13;
 constexpr size_t kMaxRanked = 32;
 
 struct RankSlot {
