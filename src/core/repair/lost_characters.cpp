@@ -37,7 +37,7 @@ constexpr double kBeamNats = 8.0;
 // trying them once that order puts them kShortSlack nats behind its first,
 // or behind the beam (kShortRaise: as if the whole context made them that
 // much likelier). On those posts they change 4 characters in 100,000 and
-// spare half the model's look-ups.
+// spare a third of the model's look-ups.
 constexpr double kShortSlack = 6.0;
 constexpr double kShortRaise = 0.0;
 
@@ -108,53 +108,56 @@ double WordScore(std::u32string_view run) {
     return best[run.size()];
 }
 
-// The states of the Thai model before each character of `text`.
-void StatesOf(const std::u32string& text, std::vector<ModelState>* states) {
+// How the Thai model reads a line: its state before each character, and the
+// natural-log probability of each character there.
+struct LinePath {
+    std::vector<ModelState> states;  // one more than the characters
+    std::vector<float> steps;
+};
+
+LinePath PathOf(const std::u32string& text) {
     const CharModel& thai = TextModel(kThaiModel);
-    states->resize(text.size() + 1);
-    (*states)[0] = ModelStart(thai);
+    LinePath path;
+    path.states.resize(text.size() + 1);
+    path.steps.resize(text.size());
+    path.states[0] = ModelStart(thai);
     for (size_t i = 0; i < text.size(); ++i) {
-        ModelState s = (*states)[i];
-        ModelStep(thai, &s, text[i]);
-        (*states)[i + 1] = s;
+        ModelState s = path.states[i];
+        path.steps[i] = ModelStep(thai, &s, text[i]);
+        path.states[i + 1] = s;
     }
+    return path;
 }
 
-// The states again after text[at] changed: only until they are what they
+// The path again after text[at] changed: only until the states are what they
 // were, as the model remembers only the last few characters.
-void RestateFrom(const std::u32string& text, size_t at, std::vector<ModelState>* states) {
+void RepathFrom(const std::u32string& text, size_t at, LinePath* path) {
     const CharModel& thai = TextModel(kThaiModel);
     for (size_t i = at; i < text.size(); ++i) {
-        ModelState s = (*states)[i];
-        ModelStep(thai, &s, text[i]);
-        if (i > at && s == (*states)[i + 1]) return;
-        (*states)[i + 1] = s;
+        ModelState s = path->states[i];
+        path->steps[i] = ModelStep(thai, &s, text[i]);
+        if (i > at && s == path->states[i + 1]) return;
+        path->states[i + 1] = s;
     }
 }
 
-// The log-likelihood of text[from, to) from the state before `from`.
-double SpanScore(const std::u32string& text, size_t from, size_t to, ModelState state) {
-    const CharModel& thai = TextModel(kThaiModel);
-    double sum = 0;
-    for (size_t i = from; i < text.size() && i < to; ++i) sum += ModelStep(thai, &state, text[i]);
-    return sum;
-}
+constexpr size_t kNowhere = SIZE_MAX;
 
-// The log-likelihood of text[from, to) from `*state`, which moves on past it.
-double SpanScoreTo(const std::u32string& text, size_t from, size_t to, ModelState* state) {
+// How much the log-likelihood of text[a, to) changes with `ca` at `a` (and
+// `cb` at `b`, unless b is kNowhere): read from the path's state before `a`,
+// and only until the model's state is back on the path.
+double ChangeOf(const std::u32string& text, const LinePath& path, size_t a, char32_t ca, size_t b, char32_t cb,
+                size_t to) {
     const CharModel& thai = TextModel(kThaiModel);
-    double sum = 0;
-    for (size_t i = from; i < text.size() && i < to; ++i) sum += ModelStep(thai, state, text[i]);
-    return sum;
-}
-
-// The log-likelihood of text[at, at + window) from the state before `at`,
-// with `c` at `at`.
-double WindowScore(const std::u32string& text, size_t at, char32_t c, ModelState state, size_t window = kWindow) {
-    const CharModel& thai = TextModel(kThaiModel);
-    double sum = ModelStep(thai, &state, c);
-    for (size_t i = at + 1; i < text.size() && i < at + window; ++i) sum += ModelStep(thai, &state, text[i]);
-    return sum;
+    const size_t last = b == kNowhere ? a : b;
+    ModelState state = path.states[a];
+    double change = 0;
+    for (size_t i = a; i < text.size() && i < to; ++i) {
+        if (i > last && state == path.states[i]) break;
+        const char32_t c = i == a ? ca : i == b ? cb : text[i];
+        change += ModelStep(thai, &state, c) - path.steps[i];
+    }
+    return change;
 }
 
 // The natural-log probability of `c` after `state`.
@@ -178,21 +181,19 @@ std::pair<size_t, size_t> ThaiRunAround(const std::u32string& text, size_t from,
 // character model finds nearly as likely where it stands is taken when the
 // run of Thai around it then reads better as words.
 void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places) {
-    std::vector<ModelState> states;
-    StatesOf(*text, &states);
+    LinePath path = PathOf(*text);
     for (const LostPlace& place : places) {
         const size_t at = place.at;
         const char32_t chosen = (*text)[at];
         const auto [start, end] = ThaiRunAround(*text, at, at, kWordReach);
         if (end - start < 2) continue;
-        const double base = WindowScore(*text, at, chosen, states[at]);
         const double baseWords = WordScore(std::u32string_view(*text).substr(start, end - start));
         double bestGain = 0;
         char32_t bestChar = chosen;
-        const double chosenStep = StepLogProbability(states[at], chosen);
+        const double chosenStep = path.steps[at];
         for (char32_t c : place.candidates) {
-            if (c == chosen || StepLogProbability(states[at], c) < chosenStep - kStepSlack) continue;
-            const double charDelta = WindowScore(*text, at, c, states[at]) - base;
+            if (c == chosen || StepLogProbability(path.states[at], c) < chosenStep - kStepSlack) continue;
+            const double charDelta = ChangeOf(*text, path, at, c, kNowhere, 0, at + kWindow);
             if (charDelta < -kWindowSlack) continue;
             (*text)[at] = c;
             const double gain = charDelta + kWordWeight * (WordScore(std::u32string_view(*text).substr(start, end - start)) - baseWords);
@@ -204,27 +205,27 @@ void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places) {
         }
         if (bestChar != chosen) {
             (*text)[at] = bestChar;
-            RestateFrom(*text, at, &states);
+            RepathFrom(*text, at, &path);
         }
     }
 }
 
 // The candidates of the place at `at` other than the one chosen, at most
-// kPairCandidates of them, likeliest first over kPairRankWindow characters.
-size_t LikeliestOthers(const std::u32string& text, size_t at, std::u32string_view candidates, ModelState state,
-                       char32_t* out, double* outScores) {
+// kPairCandidates of them, likeliest first over kPairRankWindow characters,
+// with how much likelier than the chosen one they are there.
+size_t LikeliestOthers(const std::u32string& text, const LinePath& path, size_t at, std::u32string_view candidates,
+                       char32_t* out, double* outChanges) {
     std::vector<std::pair<double, char32_t>> scored;
     scored.reserve(candidates.size());
     for (char32_t c : candidates) {
-        if (c != text[at]) scored.push_back({WindowScore(text, at, c, state, kPairRankWindow), c});
+        if (c != text[at]) scored.push_back({ChangeOf(text, path, at, c, kNowhere, 0, at + kPairRankWindow), c});
     }
     const size_t kept = std::min(scored.size(), kPairCandidates);
     std::partial_sort(scored.begin(), scored.begin() + static_cast<ptrdiff_t>(kept), scored.end(),
                       [](const auto& x, const auto& y) { return x.first > y.first; });
-    const double chosenScore = WindowScore(text, at, text[at], state, kPairRankWindow);
     for (size_t k = 0; k < kept; ++k) {
         out[k] = scored[k].second;
-        outScores[k] = scored[k].first - chosenScore;
+        outChanges[k] = scored[k].first;
     }
     return kept;
 }
@@ -233,8 +234,7 @@ size_t LikeliestOthers(const std::u32string& text, size_t at, std::u32string_vie
 // once: a word that lost two letters is often read wrong in both, and no
 // change of one alone makes it a word.
 void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& places) {
-    std::vector<ModelState> states;
-    StatesOf(*text, &states);
+    LinePath path = PathOf(*text);
     char32_t nextA[kPairCandidates];
     double nextDeltaA[kPairCandidates];
     size_t nextCountA = 0, nextAFor = SIZE_MAX;
@@ -248,7 +248,6 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
         const std::u32string_view run = std::u32string_view(*text).substr(start, end - start);
         const char32_t chosenA = (*text)[a], chosenB = (*text)[b];
         const size_t to = b + kPairWindow;
-        const double base = SpanScore(*text, a, to, states[a]);
         const double baseWords = WordScore(run);
         char32_t listA[kPairCandidates], listB[kPairCandidates];
         double deltaA[kPairCandidates], deltaB[kPairCandidates];
@@ -258,21 +257,17 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
             std::copy_n(nextA, countA, listA);
             std::copy_n(nextDeltaA, countA, deltaA);
         } else {
-            countA = LikeliestOthers(*text, a, places[p].candidates, states[a], listA, deltaA);
+            countA = LikeliestOthers(*text, path, a, places[p].candidates, listA, deltaA);
         }
-        const size_t countB = LikeliestOthers(*text, b, places[p + 1].candidates, states[b], listB, deltaB);
+        const size_t countB = LikeliestOthers(*text, path, b, places[p + 1].candidates, listB, deltaB);
         double bestGain = 0;
         char32_t bestA = chosenA, bestB = chosenB;
         for (size_t ia = 0; ia < countA && countB > 0 && deltaA[ia] + deltaB[0] >= -kPairSlack; ++ia) {
-            (*text)[a] = listA[ia];
-            // The characters up to the second place read the same whatever
-            // stands there.
-            ModelState atB = states[a];
-            const double prefix = SpanScoreTo(*text, a, b, &atB);
             for (size_t ib = 0; ib < countB && deltaA[ia] + deltaB[ib] >= -kPairSlack; ++ib) {
-                (*text)[b] = listB[ib];
-                const double charDelta = prefix + SpanScore(*text, b, to, atB) - base;
+                const double charDelta = ChangeOf(*text, path, a, listA[ia], b, listB[ib], to);
                 if (charDelta < -kWindowSlack) continue;
+                (*text)[a] = listA[ia];
+                (*text)[b] = listB[ib];
                 const double gain = charDelta + kWordWeight * (WordScore(run) - baseWords);
                 if (gain > bestGain) {
                     bestGain = gain;
@@ -283,8 +278,8 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
         }
         (*text)[a] = bestA;
         (*text)[b] = bestB;
-        if (bestA != chosenA) RestateFrom(*text, a, &states);
-        if (bestB != chosenB) RestateFrom(*text, b, &states);
+        if (bestA != chosenA) RepathFrom(*text, a, &path);
+        if (bestB != chosenB) RepathFrom(*text, b, &path);
         if (bestA == chosenA && bestB == chosenB) {
             // The second place's list serves as the first's of the next pair.
             std::copy_n(listB, countB, nextA);
@@ -336,6 +331,28 @@ const RankSlot& Rank(const CharModel& model, const char32_t* recent, std::u32str
     }
     return slot;
 }
+
+// The states the hypotheses of the next beam stand for, in an open-addressed
+// table with room to spare for kKeep of them.
+struct StateSet {
+    static constexpr size_t kSlots = 4 * kKeep;
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+    uint32_t slots[kSlots];
+    bool emptyKeyTaken = false;  // the one state that looks like an empty slot
+    StateSet() { std::fill_n(slots, kSlots, kEmpty); }
+    // Adds `state`; false if it was there.
+    bool Insert(ModelState state) {
+        if (state.context == kEmpty) return !std::exchange(emptyKeyTaken, true);
+        for (size_t i = Mix(state.context, 0) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+            if (slots[i] == state.context) return false;
+            if (slots[i] == kEmpty) {
+                slots[i] = state.context;
+                return true;
+            }
+        }
+    }
+};
+static_assert((StateSet::kSlots & (StateSet::kSlots - 1)) == 0);
 
 }  // namespace
 
@@ -400,28 +417,22 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
                 extensions.push_back({score, static_cast<uint32_t>(h), static_cast<uint32_t>(k)});
             }
         }
-        // The likeliest extensions in order: enough of them sorted to keep
-        // kKeep, the rest only if merges leave it short.
-        const auto likelier = [](const Extension& a, const Extension& b) { return a.score > b.score; };
-        size_t sorted = std::min(extensions.size(), 2 * kKeep);
-        std::partial_sort(extensions.begin(), extensions.begin() + static_cast<ptrdiff_t>(sorted), extensions.end(),
-                          likelier);
+        // The likeliest extensions in order, taken off a heap: only as many
+        // as fill the beam are ever put in order.
+        const auto lessLikely = [](const Extension& a, const Extension& b) { return a.score < b.score; };
+        std::make_heap(extensions.begin(), extensions.end(), lessLikely);
         next.clear();
-        for (size_t x = 0; x < extensions.size(); ++x) {
-            if (x == sorted) {
-                std::sort(extensions.begin() + static_cast<ptrdiff_t>(x), extensions.end(), likelier);
-                sorted = extensions.size();
-            }
-            const Extension& e = extensions[x];
+        StateSet taken;
+        for (auto end = extensions.end(); end != extensions.begin(); --end) {
+            std::pop_heap(extensions.begin(), end, lessLikely);
+            const Extension& e = *(end - 1);
             if (next.size() == kKeep || e.score < best - kBeamNats) break;
             const Hypothesis& from = beam[e.hypothesis];
             Hypothesis n = from;
             ModelStep(thai, &n.state, candidates[e.candidate]);
             Push(&n, candidates[e.candidate]);
             n.score = e.score;
-            bool merged = false;
-            for (const Hypothesis& kept : next) merged |= kept.state == n.state;
-            if (merged) continue;  // a likelier one already stands for that state
+            if (!taken.Insert(n.state)) continue;  // a likelier one already stands for that state
             nodes.push_back({candidates[e.candidate], from.chain});
             n.chain = static_cast<int32_t>(nodes.size() - 1);
             next.push_back(n);
