@@ -187,7 +187,7 @@ void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places) {
         const char32_t chosen = (*text)[at];
         const auto [start, end] = ThaiRunAround(*text, at, at, kWordReach);
         if (end - start < 2) continue;
-        const double baseWords = WordScore(std::u32string_view(*text).substr(start, end - start));
+        double baseWords = 1;  // worked out when first needed (a score is never positive)
         double bestGain = 0;
         char32_t bestChar = chosen;
         const double chosenStep = path.steps[at];
@@ -195,8 +195,10 @@ void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places) {
             if (c == chosen || StepLogProbability(path.states[at], c) < chosenStep - kStepSlack) continue;
             const double charDelta = ChangeOf(*text, path, at, c, kNowhere, 0, at + kWindow);
             if (charDelta < -kWindowSlack) continue;
+            const std::u32string_view run = std::u32string_view(*text).substr(start, end - start);
+            if (baseWords > 0) baseWords = WordScore(run);
             (*text)[at] = c;
-            const double gain = charDelta + kWordWeight * (WordScore(std::u32string_view(*text).substr(start, end - start)) - baseWords);
+            const double gain = charDelta + kWordWeight * (WordScore(run) - baseWords);
             (*text)[at] = chosen;
             if (gain > bestGain) {
                 bestGain = gain;
@@ -248,7 +250,7 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
         const std::u32string_view run = std::u32string_view(*text).substr(start, end - start);
         const char32_t chosenA = (*text)[a], chosenB = (*text)[b];
         const size_t to = b + kPairWindow;
-        const double baseWords = WordScore(run);
+        double baseWords = 1;  // worked out when first needed (a score is never positive)
         char32_t listA[kPairCandidates], listB[kPairCandidates];
         double deltaA[kPairCandidates], deltaB[kPairCandidates];
         size_t countA;
@@ -266,6 +268,7 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
             for (size_t ib = 0; ib < countB && deltaA[ia] + deltaB[ib] >= -kPairSlack; ++ib) {
                 const double charDelta = ChangeOf(*text, path, a, listA[ia], b, listB[ib], to);
                 if (charDelta < -kWindowSlack) continue;
+                if (baseWords > 0) baseWords = WordScore(run);
                 (*text)[a] = listA[ia];
                 (*text)[b] = listB[ib];
                 const double gain = charDelta + kWordWeight * (WordScore(run) - baseWords);
