@@ -34,7 +34,7 @@ struct Floor {
 };
 const Floor kLosslessFloors[] = {
     {"cp874 as windows-1252", 99.5}, {"cp874 as latin-1", 99.5},      {"cp874 as windows-1250", 99.5},
-    {"cp874 as iso-8859-2", 99.5},   {"cp874 as windows-1251", 99.3}, {"cp874 as windows-1257", 99.5},
+    {"cp874 as iso-8859-2", 99.5},   {"cp874 as windows-1251", 99.6}, {"cp874 as windows-1257", 99.5},
     {"cp874 as windows-1253", 99.4}, {"cp874 as windows-1254", 99.5},
     {"cp874 as windows-1257, U+FFFD", 99.5}, {"utf-8 as cp874", 99.9}, {"utf-8 as windows-1252", 99.9},
     {"utf-8 as latin-1", 99.9},      {"utf-8 as windows-1252 twice", 99.9},
@@ -129,9 +129,9 @@ struct LossyGarbling {
 
 const LossyGarbling kLossy[] = {
     {"6  utf-8 as cp874, U+FFFD", [](std::string_view s) { return GarbleUtf8ThroughCp874Lossy(s, true); },
-     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }, 94.6},
+     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }, 95.0},
     {"6  utf-8 as cp874, dropped", [](std::string_view s) { return GarbleUtf8ThroughCp874Lossy(s, false); },
-     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }, 94.6},
+     [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows874); }, 95.0},
     {"7  utf-8 as windows-1252, U+FFFD",
      [](std::string_view s) { return GarbleUtf8ThroughWindows1252Lossy(s, true); },
      [](std::string_view s) { return GarbleUtf8Through(s, kPageWindows1252); }, 99.5},

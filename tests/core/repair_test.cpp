@@ -30,6 +30,12 @@ const Fixture kFixtures[] = {
     {"cp874 as windows-1250", "ĘÇŃĘ´Ő", "สวัสดี", kRepairCp874AsOtherPage, 0},
     {"cp874 as windows-1250, tone mark", "ąéÍ§ľĂ", "น้องพร", kRepairCp874AsOtherPage, 0},
     {"cp874 as windows-1251", "КЗСКґХ¤иР ·ШЎ¤№", "สวัสดีค่ะ ทุกคน", kRepairCp874AsOtherPage, 0},
+    // A word or two of Thai through Windows-1251: capitals alone, or a letter
+    // beside a sign; common Thai words, so they come back.
+    {"cp874 as windows-1251, capitals alone", "ЛФЗ", "หิว", kRepairCp874AsOtherPage, 0},
+    {"cp874 as windows-1251, drawn out", "ЛФЗЗЗЗЗ", "หิววววว", kRepairCp874AsOtherPage, 0},
+    {"cp874 as windows-1251, beside a sign", "Ё№", "จน", kRepairCp874AsOtherPage, 0},
+    {"cp874 as windows-1251, short beside digits", "Еґ 20%", "ลด 20%", kRepairCp874AsOtherPage, 0},
     {"cp874 as windows-1257, U+FFFD for ก", "\uFFFDŅĆ·Ó§Ņ¹", "การทำงาน", kRepairCp874AsOtherPage, 0},
     {"utf-8 as cp874", "เธชเธงเธฑเธชเธ”เธต", "สวัสดี", kRepairUtf8AsCp874, 0},
     {"utf-8 as cp874, C1 controls", "เน\u0081เธ\u0088เน\u0089เธ\u0087", "แจ้ง", kRepairUtf8AsCp874, 0},
@@ -68,6 +74,8 @@ TEST(RepairLine, LeavesRealTextAlone) {
         "Příliš žluťoučký kůň úpěl ďábelské ódy",
         "ąę zażółć gęślą jaźń",
         "Съешь же ещё этих мягких французских булок",
+        // Cyrillic abbreviations and words in capitals stand, short or long.
+        "США", "СССР", "ТАСС", "ОК", "ДА", "НЕТ", "МВД", "ЗАО", "ООО", "ГОСТ", "НАТО", "КГБ", "ИЗРАЗ", "ИЗТОЧНИК",
         "Ξεσκεπάζω την ψυχοφθόρα βδελυγμία",
         "Pijamalı hasta yağız şoföre çabucak güvendi",
         "Tiếng Việt có dấu",

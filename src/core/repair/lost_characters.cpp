@@ -1,16 +1,21 @@
 // The beam search for lost characters. The line is read from its start under
 // the Thai model; at a lost place every hypothesis in the beam is weighed
 // with each candidate (the model's probability of the candidate where the
-// hypothesis stands, without moving on), and only the likeliest go on:
-// at most kBeamWidth, none more than kBeamNats behind the best, and one for
-// each state (hypotheses the model can no longer tell apart are merged). A
+// hypothesis stands, without moving on), and only the likeliest go on: none
+// more than kBeamNats behind the best, one for each state (hypotheses the
+// model can no longer tell apart are merged, at every step), at most kKeep
+// of them, and of those only the kBeamWidth likeliest are extended at the
+// next lost place, once the characters between have had their say. A
 // hypothesis carries its choices as a chain of nodes, so the beam never
 // copies text. Then the Thai words' frequencies have a say at each lost
-// place (RefineByWords).
+// place (RefineByWords), and at two lost places close together
+// (RefinePairsByWords).
 #include "lost_characters.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "char_model.h"
 #include "thai_chars.h"
@@ -18,18 +23,35 @@
 
 namespace {
 
-// Wider beams find likelier lines, at a cost in speed: on the posts, 8
-// hypotheses put back 93.2% of the characters, 16 94.5%, 32 94.9% (and the
-// words then 95.0%), 48 hardly more. A hypothesis more than kBeamNats behind
-// the best is dropped: 8 loses nothing, 6 a little.
+// Wider beams find likelier lines, at a cost in speed. Measured on a fifth of
+// the training posts with a model built from the rest: extending 32
+// hypotheses and keeping 64 puts back 94.72% of the characters, 32 and 32
+// 94.66%, 16 and 32 94.58%. A hypothesis more than kBeamNats behind the best
+// is dropped: 8 loses nothing, 6 a little.
 constexpr size_t kBeamWidth = 32;
+constexpr size_t kKeep = 64;
 constexpr double kBeamNats = 8.0;
+
+// The candidates of a place are tried for a hypothesis in the order the model
+// gives them after its last two characters alone, and the search stops
+// trying them once that order puts them kShortSlack nats behind its first,
+// or behind the beam (kShortRaise: as if the whole context made them that
+// much likelier). On those posts they change 4 characters in 100,000 and
+// spare a third of the model's look-ups.
+constexpr double kShortSlack = 6.0;
+constexpr double kShortRaise = 0.0;
 
 struct Hypothesis {
     ModelState state;
     double score;
-    int32_t chain;  // the last choice's node, or -1
+    int32_t chain;       // the last choice's node, or -1
+    char32_t recent[2];  // the last two characters, oldest first (0: none)
 };
+
+void Push(Hypothesis* h, char32_t c) {
+    h->recent[0] = h->recent[1];
+    h->recent[1] = c;
+}
 
 struct ChoiceNode {
     char32_t c;
@@ -47,12 +69,27 @@ struct Extension {
 // kOutsideWordNats; a change of a Thai run's reading as words counts
 // kWordWeight of its nats; only candidates within kWindowSlack nats of the
 // chosen one under the character model, over the kWindow characters from the
-// place on, are weighed.
+// place on, are weighed. Two places at most kPairReach apart in a run of Thai
+// are also changed together, each to one of its kPairCandidates likeliest
+// other candidates over the next kPairRankWindow characters, and weighed over
+// the characters up to kPairWindow past the second: on the posts of the
+// measure above, 94.72% of the characters right becomes 94.88%.
 constexpr double kOutsideWordNats = -12.0;
 constexpr double kWordWeight = 0.5;
 constexpr double kWindowSlack = 4.0;
 constexpr size_t kWindow = 6;
 constexpr size_t kWordReach = 16;
+constexpr size_t kPairReach = 3;
+constexpr size_t kPairCandidates = 8;
+constexpr size_t kPairRankWindow = 2;
+constexpr size_t kPairWindow = 5;
+// What spares most of the words' work: a candidate is weighed over the window
+// only when the model finds it at most kStepSlack nats less likely than the
+// chosen one where it stands, and a pair only when its two candidates alone
+// are at most kPairSlack behind over their kPairRankWindow characters. On
+// those posts they cost 0.03% of the characters and spare half the steps.
+constexpr double kStepSlack = 6.0;
+constexpr double kPairSlack = 8.0;
 
 // How a Thai run reads as words: the best split into words of the Thai words'
 // list, each scored by its frequency.
@@ -71,52 +108,97 @@ double WordScore(std::u32string_view run) {
     return best[run.size()];
 }
 
-// The states of the Thai model before each character of `text`, from `from` on.
-void StatesOf(const std::u32string& text, size_t from, std::vector<ModelState>* states) {
+// How the Thai model reads a line: its state before each character, and the
+// natural-log probability of each character there.
+struct LinePath {
+    std::vector<ModelState> states;  // one more than the characters
+    std::vector<float> steps;
+};
+
+LinePath PathOf(const std::u32string& text) {
     const CharModel& thai = TextModel(kThaiModel);
-    states->resize(text.size() + 1);
-    if (from == 0) (*states)[0] = ModelStart(thai);
-    for (size_t i = from; i < text.size(); ++i) {
-        ModelState s = (*states)[i];
-        ModelStep(thai, &s, text[i]);
-        (*states)[i + 1] = s;
+    LinePath path;
+    path.states.resize(text.size() + 1);
+    path.steps.resize(text.size());
+    path.states[0] = ModelStart(thai);
+    for (size_t i = 0; i < text.size(); ++i) {
+        ModelState s = path.states[i];
+        path.steps[i] = ModelStep(thai, &s, text[i]);
+        path.states[i + 1] = s;
+    }
+    return path;
+}
+
+// The path again after text[at] changed: only until the states are what they
+// were, as the model remembers only the last few characters.
+void RepathFrom(const std::u32string& text, size_t at, LinePath* path) {
+    const CharModel& thai = TextModel(kThaiModel);
+    for (size_t i = at; i < text.size(); ++i) {
+        ModelState s = path->states[i];
+        path->steps[i] = ModelStep(thai, &s, text[i]);
+        if (i > at && s == path->states[i + 1]) return;
+        path->states[i + 1] = s;
     }
 }
 
-// The log-likelihood of text[at, at + kWindow) from the state before `at`,
-// with `c` at `at`.
-double WindowScore(const std::u32string& text, size_t at, char32_t c, ModelState state) {
+constexpr size_t kNowhere = SIZE_MAX;
+
+// How much the log-likelihood of text[a, to) changes with `ca` at `a` (and
+// `cb` at `b`, unless b is kNowhere): read from the path's state before `a`,
+// and only until the model's state is back on the path.
+double ChangeOf(const std::u32string& text, const LinePath& path, size_t a, char32_t ca, size_t b, char32_t cb,
+                size_t to) {
     const CharModel& thai = TextModel(kThaiModel);
-    double sum = ModelStep(thai, &state, c);
-    for (size_t i = at + 1; i < text.size() && i < at + kWindow; ++i) sum += ModelStep(thai, &state, text[i]);
-    return sum;
+    const size_t last = b == kNowhere ? a : b;
+    ModelState state = path.states[a];
+    double change = 0;
+    for (size_t i = a; i < text.size() && i < to; ++i) {
+        if (i > last && state == path.states[i]) break;
+        const char32_t c = i == a ? ca : i == b ? cb : text[i];
+        change += ModelStep(thai, &state, c) - path.steps[i];
+    }
+    return change;
+}
+
+// The natural-log probability of `c` after `state`.
+double StepLogProbability(ModelState state, char32_t c) {
+    const CharModel& thai = TextModel(kThaiModel);
+    float member;
+    const uint32_t symbol = ModelSymbol(thai, c, &member);
+    return ModelSymbolLogProbability(thai, state, symbol) + member;
+}
+
+// The run of Thai around text[from, to], at most `reach` characters to either
+// side (long runs of Thai without a space are common).
+std::pair<size_t, size_t> ThaiRunAround(const std::u32string& text, size_t from, size_t to, size_t reach) {
+    size_t start = from, end = to + 1;
+    while (start > 0 && from - start < reach && IsThai(text[start - 1])) --start;
+    while (end < text.size() && end - to <= reach && IsThai(text[end])) ++end;
+    return {start, end};
 }
 
 // Second thoughts on each lost place, with the words: a candidate that the
 // character model finds nearly as likely where it stands is taken when the
 // run of Thai around it then reads better as words.
 void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places) {
-    std::vector<ModelState> states;
-    StatesOf(*text, 0, &states);
+    LinePath path = PathOf(*text);
     for (const LostPlace& place : places) {
         const size_t at = place.at;
         const char32_t chosen = (*text)[at];
-        // The run of Thai around the place, at most kWordReach characters to
-        // either side (long runs of Thai without a space are common).
-        size_t start = at, end = at + 1;
-        while (start > 0 && at - start < kWordReach && IsThai((*text)[start - 1])) --start;
-        while (end < text->size() && end - at <= kWordReach && IsThai((*text)[end])) ++end;
+        const auto [start, end] = ThaiRunAround(*text, at, at, kWordReach);
         if (end - start < 2) continue;
-        const double base = WindowScore(*text, at, chosen, states[at]);
-        const double baseWords = WordScore(std::u32string_view(*text).substr(start, end - start));
+        double baseWords = 1;  // worked out when first needed (a score is never positive)
         double bestGain = 0;
         char32_t bestChar = chosen;
+        const double chosenStep = path.steps[at];
         for (char32_t c : place.candidates) {
-            if (c == chosen) continue;
-            const double charDelta = WindowScore(*text, at, c, states[at]) - base;
+            if (c == chosen || StepLogProbability(path.states[at], c) < chosenStep - kStepSlack) continue;
+            const double charDelta = ChangeOf(*text, path, at, c, kNowhere, 0, at + kWindow);
             if (charDelta < -kWindowSlack) continue;
+            const std::u32string_view run = std::u32string_view(*text).substr(start, end - start);
+            if (baseWords > 0) baseWords = WordScore(run);
             (*text)[at] = c;
-            const double gain = charDelta + kWordWeight * (WordScore(std::u32string_view(*text).substr(start, end - start)) - baseWords);
+            const double gain = charDelta + kWordWeight * (WordScore(run) - baseWords);
             (*text)[at] = chosen;
             if (gain > bestGain) {
                 bestGain = gain;
@@ -125,18 +207,163 @@ void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places) {
         }
         if (bestChar != chosen) {
             (*text)[at] = bestChar;
-            StatesOf(*text, at, &states);
+            RepathFrom(*text, at, &path);
         }
     }
 }
+
+// The candidates of the place at `at` other than the one chosen, at most
+// kPairCandidates of them, likeliest first over kPairRankWindow characters,
+// with how much likelier than the chosen one they are there.
+size_t LikeliestOthers(const std::u32string& text, const LinePath& path, size_t at, std::u32string_view candidates,
+                       char32_t* out, double* outChanges) {
+    std::vector<std::pair<double, char32_t>> scored;
+    scored.reserve(candidates.size());
+    for (char32_t c : candidates) {
+        if (c != text[at]) scored.push_back({ChangeOf(text, path, at, c, kNowhere, 0, at + kPairRankWindow), c});
+    }
+    const size_t kept = std::min(scored.size(), kPairCandidates);
+    std::partial_sort(scored.begin(), scored.begin() + static_cast<ptrdiff_t>(kept), scored.end(),
+                      [](const auto& x, const auto& y) { return x.first > y.first; });
+    for (size_t k = 0; k < kept; ++k) {
+        out[k] = scored[k].second;
+        outChanges[k] = scored[k].first;
+    }
+    return kept;
+}
+
+// Second thoughts on two lost places close together in a word, changed at
+// once: a word that lost two letters is often read wrong in both, and no
+// change of one alone makes it a word.
+void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& places) {
+    LinePath path = PathOf(*text);
+    char32_t nextA[kPairCandidates];
+    double nextDeltaA[kPairCandidates];
+    size_t nextCountA = 0, nextAFor = SIZE_MAX;
+    for (size_t p = 0; p + 1 < places.size(); ++p) {
+        const size_t a = places[p].at, b = places[p + 1].at;
+        if (b - a > kPairReach) continue;
+        bool thai = true;
+        for (size_t i = a; i <= b; ++i) thai &= IsThai((*text)[i]);
+        if (!thai) continue;
+        const auto [start, end] = ThaiRunAround(*text, a, b, kWordReach);
+        const std::u32string_view run = std::u32string_view(*text).substr(start, end - start);
+        const char32_t chosenA = (*text)[a], chosenB = (*text)[b];
+        const size_t to = b + kPairWindow;
+        double baseWords = 1;  // worked out when first needed (a score is never positive)
+        char32_t listA[kPairCandidates], listB[kPairCandidates];
+        double deltaA[kPairCandidates], deltaB[kPairCandidates];
+        size_t countA;
+        if (nextAFor == p) {
+            countA = nextCountA;
+            std::copy_n(nextA, countA, listA);
+            std::copy_n(nextDeltaA, countA, deltaA);
+        } else {
+            countA = LikeliestOthers(*text, path, a, places[p].candidates, listA, deltaA);
+        }
+        const size_t countB = LikeliestOthers(*text, path, b, places[p + 1].candidates, listB, deltaB);
+        double bestGain = 0;
+        char32_t bestA = chosenA, bestB = chosenB;
+        for (size_t ia = 0; ia < countA && countB > 0 && deltaA[ia] + deltaB[0] >= -kPairSlack; ++ia) {
+            for (size_t ib = 0; ib < countB && deltaA[ia] + deltaB[ib] >= -kPairSlack; ++ib) {
+                const double charDelta = ChangeOf(*text, path, a, listA[ia], b, listB[ib], to);
+                if (charDelta < -kWindowSlack) continue;
+                if (baseWords > 0) baseWords = WordScore(run);
+                (*text)[a] = listA[ia];
+                (*text)[b] = listB[ib];
+                const double gain = charDelta + kWordWeight * (WordScore(run) - baseWords);
+                if (gain > bestGain) {
+                    bestGain = gain;
+                    bestA = listA[ia];
+                    bestB = listB[ib];
+                }
+            }
+        }
+        (*text)[a] = bestA;
+        (*text)[b] = bestB;
+        if (bestA != chosenA) RepathFrom(*text, a, &path);
+        if (bestB != chosenB) RepathFrom(*text, b, &path);
+        if (bestA == chosenA && bestB == chosenB) {
+            // The second place's list serves as the first's of the next pair.
+            std::copy_n(listB, countB, nextA);
+            std::copy_n(deltaB, countB, nextDeltaA);
+            nextCountA = countB;
+            nextAFor = p + 1;
+        }
+    }
+}
+
+// The candidates of a place ranked by the model after two characters alone,
+// likeliest first, with their probabilities there: kept in a table of the
+// thread indexed by a hash and overwritten on a collision, as the same two
+// characters come back again and again.
+constexpr size_t kRankSlots = 1 << 13;
+constexpr size_t kMaxRanked = 32;
+
+struct RankSlot {
+    char32_t recent[2] = {0, 0};
+    const char32_t* candidates = nullptr;  // the candidate list, which lasts as long as the program
+    uint8_t order[kMaxRanked];
+    float logProbabilities[kMaxRanked];
+};
+
+uint32_t Mix(uint32_t a, uint32_t b) {
+    const uint32_t h = a * 0x9E3779B1u ^ b * 0x85EBCA77u;
+    return h ^ h >> 15;
+}
+
+const RankSlot& Rank(const CharModel& model, const char32_t* recent, std::u32string_view candidates) {
+    thread_local std::unique_ptr<RankSlot[]> slots(new RankSlot[kRankSlots]);
+    const uint32_t key = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(candidates.data()) >> 2);
+    RankSlot& slot = slots[Mix(Mix(recent[0], recent[1]), key) & (kRankSlots - 1)];
+    if (slot.recent[0] != recent[0] || slot.recent[1] != recent[1] || slot.candidates != candidates.data()) {
+        slot.recent[0] = recent[0];
+        slot.recent[1] = recent[1];
+        slot.candidates = candidates.data();
+        ModelState state{};
+        if (recent[0]) ModelStep(model, &state, recent[0]);
+        if (recent[1]) ModelStep(model, &state, recent[1]);
+        for (size_t k = 0; k < candidates.size(); ++k) {
+            float member;
+            const uint32_t symbol = ModelSymbol(model, candidates[k], &member);
+            slot.logProbabilities[k] = ModelSymbolLogProbability(model, state, symbol) + member;
+            slot.order[k] = static_cast<uint8_t>(k);
+        }
+        std::sort(slot.order, slot.order + candidates.size(),
+                  [&](uint8_t a, uint8_t b) { return slot.logProbabilities[a] > slot.logProbabilities[b]; });
+    }
+    return slot;
+}
+
+// The states the hypotheses of the next beam stand for, in an open-addressed
+// table with room to spare for kKeep of them.
+struct StateSet {
+    static constexpr size_t kSlots = 4 * kKeep;
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+    uint32_t slots[kSlots];
+    bool emptyKeyTaken = false;  // the one state that looks like an empty slot
+    StateSet() { std::fill_n(slots, kSlots, kEmpty); }
+    // Adds `state`; false if it was there.
+    bool Insert(ModelState state) {
+        if (state.context == kEmpty) return !std::exchange(emptyKeyTaken, true);
+        for (size_t i = Mix(state.context, 0) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+            if (slots[i] == state.context) return false;
+            if (slots[i] == kEmpty) {
+                slots[i] = state.context;
+                return true;
+            }
+        }
+    }
+};
+static_assert((StateSet::kSlots & (StateSet::kSlots - 1)) == 0);
 
 }  // namespace
 
 double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& places) {
     const CharModel& thai = TextModel(kThaiModel);
     std::vector<ChoiceNode> nodes;
-    nodes.reserve(places.size() * kBeamWidth);
-    std::vector<Hypothesis> beam{{ModelStart(thai), 0.0, -1}}, next;
+    nodes.reserve(places.size() * kKeep);
+    std::vector<Hypothesis> beam{{ModelStart(thai), 0.0, -1, {0, 0}}}, next;
     std::vector<Extension> extensions;
     std::vector<uint32_t> symbols;
     std::vector<float> members;
@@ -147,21 +374,45 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
             double best = -1e300;
             for (Hypothesis& h : beam) {
                 h.score += ModelStep(thai, &h.state, c);
+                Push(&h, c);
                 best = std::max(best, h.score);
             }
-            std::erase_if(beam, [&](const Hypothesis& h) { return h.score < best - kBeamNats; });
+            // Drop what falls too far behind, and merge hypotheses the step
+            // brought to the same state: the likeliest stands for them all.
+            size_t kept = 0;
+            for (size_t h = 0; h < beam.size(); ++h) {
+                if (beam[h].score < best - kBeamNats) continue;
+                size_t same = 0;
+                while (same < kept && !(beam[same].state == beam[h].state)) ++same;
+                if (same == kept) {
+                    beam[kept++] = beam[h];
+                } else if (beam[h].score > beam[same].score) {
+                    beam[same] = beam[h];
+                }
+            }
+            beam.resize(kept);
             continue;
         }
         const std::u32string_view candidates = places[place].candidates;
         symbols.resize(candidates.size());
         members.resize(candidates.size());
         for (size_t k = 0; k < candidates.size(); ++k) symbols[k] = ModelSymbol(thai, candidates[k], &members[k]);
+        // The likeliest hypotheses first: no candidate makes a hypothesis
+        // likelier than it is, so the first that falls behind ends the loop.
+        std::sort(beam.begin(), beam.end(), [](const Hypothesis& a, const Hypothesis& b) { return a.score > b.score; });
+        if (beam.size() > kBeamWidth) beam.resize(kBeamWidth);
         extensions.clear();
         double best = -1e300;
-        for (size_t h = 0; h < beam.size(); ++h) {
-            // No candidate makes a hypothesis likelier than it is.
-            if (beam[h].score < best - kBeamNats) continue;
-            for (size_t k = 0; k < candidates.size(); ++k) {
+        const bool ranked = candidates.size() <= kMaxRanked;
+        for (size_t h = 0; h < beam.size() && beam[h].score >= best - kBeamNats; ++h) {
+            const RankSlot* rank = ranked ? &Rank(thai, beam[h].recent, candidates) : nullptr;
+            for (size_t r = 0; r < candidates.size(); ++r) {
+                const size_t k = ranked ? rank->order[r] : r;
+                if (ranked && r > 0) {
+                    const float shortLogProbability = rank->logProbabilities[k];
+                    if (shortLogProbability < rank->logProbabilities[rank->order[0]] - kShortSlack) break;
+                    if (beam[h].score + shortLogProbability + kShortRaise < best - kBeamNats) break;
+                }
                 const double score =
                     beam[h].score + ModelSymbolLogProbability(thai, beam[h].state, symbols[k]) + members[k];
                 if (score < best - kBeamNats) continue;
@@ -169,27 +420,22 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
                 extensions.push_back({score, static_cast<uint32_t>(h), static_cast<uint32_t>(k)});
             }
         }
-        // The likeliest extensions in order: enough of them sorted for a full
-        // beam, the rest only if merges leave it short.
-        const auto likelier = [](const Extension& a, const Extension& b) { return a.score > b.score; };
-        size_t sorted = std::min(extensions.size(), 2 * kBeamWidth);
-        std::partial_sort(extensions.begin(), extensions.begin() + static_cast<ptrdiff_t>(sorted), extensions.end(),
-                          likelier);
+        // The likeliest extensions in order, taken off a heap: only as many
+        // as fill the beam are ever put in order.
+        const auto lessLikely = [](const Extension& a, const Extension& b) { return a.score < b.score; };
+        std::make_heap(extensions.begin(), extensions.end(), lessLikely);
         next.clear();
-        for (size_t x = 0; x < extensions.size(); ++x) {
-            if (x == sorted) {
-                std::sort(extensions.begin() + static_cast<ptrdiff_t>(x), extensions.end(), likelier);
-                sorted = extensions.size();
-            }
-            const Extension& e = extensions[x];
-            if (next.size() == kBeamWidth || e.score < best - kBeamNats) break;
+        StateSet taken;
+        for (auto end = extensions.end(); end != extensions.begin(); --end) {
+            std::pop_heap(extensions.begin(), end, lessLikely);
+            const Extension& e = *(end - 1);
+            if (next.size() == kKeep || e.score < best - kBeamNats) break;
             const Hypothesis& from = beam[e.hypothesis];
             Hypothesis n = from;
             ModelStep(thai, &n.state, candidates[e.candidate]);
+            Push(&n, candidates[e.candidate]);
             n.score = e.score;
-            bool merged = false;
-            for (const Hypothesis& kept : next) merged |= kept.state == n.state;
-            if (merged) continue;  // a likelier one already stands for that state
+            if (!taken.Insert(n.state)) continue;  // a likelier one already stands for that state
             nodes.push_back({candidates[e.candidate], from.chain});
             n.chain = static_cast<int32_t>(nodes.size() - 1);
             next.push_back(n);
@@ -212,5 +458,6 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         node = nodes[static_cast<size_t>(node)].parent;
     }
     RefineByWords(text, places);
+    RefinePairsByWords(text, places);
     return ModelScore(thai, *text);
 }

@@ -15,7 +15,8 @@ inline constexpr char32_t kLostMark = 0x110000;
 // A place of the text where a character was lost, and what it may have been.
 struct LostPlace {
     size_t at;                       // index into the text, which holds kLostMark there
-    std::u32string_view candidates;  // never empty
+    std::u32string_view candidates;  // never empty; a list that lasts as long as the program (the
+                                     // search keeps what the model says of it by its address)
 };
 
 // Fills every kLostMark of `*text` (one LostPlace each, in order) with the

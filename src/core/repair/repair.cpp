@@ -19,6 +19,7 @@
 #include "cp874_table.h"
 #include "lost_characters.h"
 #include "thai_chars.h"
+#include "thai_words.h"
 #include "utf8.h"
 
 namespace {
@@ -66,6 +67,7 @@ struct Reading {
     size_t thaiMade = 0;            // Thai characters it reads (lost ones not included)
     bool shortRun = false;          // the runs read through the page are too short (kinds 1 and 2)
     bool capitalsOnly = false;      // through a Cyrillic or Greek page, only what capitals give
+    bool thaiStands = false;        // the line holds Thai that the reading keeps as it is
 };
 
 const char* PageName(GarbleCodePage page) { return CodePageTableOf(page).name; }
@@ -161,6 +163,7 @@ Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
         }
         r.capitalsOnly = !mixed;
     }
+    r.thaiStands = thaiStands;
     r.shortRun = longestRun < kLeastLongestRun ||
                  (thaiStands && (shortestRun < kLeastRunBesideThai || longestRun < kLeastLongestRunBesideThai));
     return r;
@@ -382,6 +385,61 @@ Gain GainOf(const Reading& r, Standing& standing) {
     return gain;
 }
 
+// Whether every run of Thai in `text` that holds a character the reading made
+// is a string of the Thai words, each of two characters at least and with a
+// log-probability of kLeastWordLogProbability or more, once each row of three
+// or more of one character is taken as one (หิววววว is หิว drawn out).
+// Tuned on the training posts garbled through Windows-1251 and the
+// catalogues: with words of any frequency two Bulgarian words in capitals
+// (ИЗРАЗ, ИЗТОЧНИК) read as Thai words, the rarest of them at -17.3; from -17
+// on no catalogue line does. -16 puts back 99.54% of those posts, -15 99.52%
+// and keeps a margin.
+constexpr double kLeastWordLogProbability = -15.0;
+bool ThaiRunsAreWords(const std::u32string& text, const std::vector<bool>& made) {
+    size_t i = 0;
+    while (i < text.size()) {
+        if (!IsThai(text[i])) {
+            ++i;
+            continue;
+        }
+        std::u32string run;
+        bool anyMade = false;
+        size_t end = i;
+        while (end < text.size() && IsThai(text[end])) {
+            size_t row = end;
+            while (row < text.size() && text[row] == text[end]) anyMade |= made[row++];
+            run.append(row - end >= 3 ? 1 : row - end, text[end]);
+            end = row;
+        }
+        i = end;
+        if (!anyMade) continue;
+        std::vector<bool> reach(run.size() + 1, false);
+        reach[0] = true;
+        ThaiWordMatch words[24];
+        for (size_t k = 0; k < run.size(); ++k) {
+            if (!reach[k]) continue;
+            const size_t n = FindThaiWords(run, k, words, 24);
+            for (size_t w = 0; w < n; ++w) {
+                if (words[w].length >= 2 && words[w].logProbability >= kLeastWordLogProbability) {
+                    reach[k + words[w].length] = true;
+                }
+            }
+        }
+        if (!reach[run.size()]) return false;
+    }
+    return true;
+}
+
+// Through Windows-1251, a few letters of Thai read as a word in capitals (หิว
+// as ЛФЗ, หิววววว as ЛФЗЗЗЗЗ) or as a letter beside a sign (ไป as д», จน as
+// Ё№), which the guards against short runs and capitals alone hold back. Such
+// a reading is judged all the same when the line holds no Thai of its own,
+// nothing is lost, and each run of Thai it makes is common Thai words: no
+// Cyrillic abbreviation of the catalogues reads so.
+bool ShortThaiWordsThrough1251(const Reading& r) {
+    return r.page == kPageWindows1251 && !r.thaiStands && r.lost.empty() && ThaiRunsAreWords(r.text, r.made);
+}
+
 // The one decision: of the readings that explain the line, make Thai and read
 // as Thai, the one that gains most on the line as it stands, if it gains
 // kMargin; else none.
@@ -397,7 +455,8 @@ const Reading* Decide(const std::u32string& line, std::vector<Reading>& readings
     for (size_t k = 0; k < readings.size(); ++k) {
         Reading& r = readings[k];
         if (r.lost.empty() != (pass == 0)) continue;
-        if (r.unexplained > 0 || r.thaiMade == 0 || r.shortRun || r.capitalsOnly || r.text == line) continue;
+        if (r.unexplained > 0 || r.thaiMade == 0 || r.text == line) continue;
+        if ((r.shortRun || r.capitalsOnly) && !ShortThaiWordsThrough1251(r)) continue;
         // Several pages often give the same reading: it is judged once.
         bool seen = false;
         for (size_t j = 0; j < k && !seen; ++j) seen = readings[j].kind != kRepairNone && readings[j].text == r.text;
