@@ -400,19 +400,42 @@ def write_binary(model, path):
         s = self_symbol.get(cp)
         dense.append(s if s is not None else 0x8000 | class_of(cp))
 
-    sections = []
-    # Per inner node (and one more, whose first child closes the last run):
-    # first child, back-off link, back-off cost; per node: symbol | cost << 16;
-    # per node of the top order: its back-off link.
-    records = []
-    for i in range(inner + 1):
-        g = nodes[i] if i < inner else None
-        records += [first_child[i], back_link[i] if i < inner else 0,
-                    quantise(-math.log(backoff[g])) if g is not None and g in backoff else 0]
-    sections.append(struct.pack('<%dI' % len(records), *records))
-    sections.append(struct.pack('<%dI' % len(nodes), *[
-        (ord(g[-1]) | quantise(-math.log(prob[g])) << 16) if g else 0 for g in nodes]))
-    sections.append(struct.pack('<%dI' % (len(nodes) - inner), *back_link[inner:]))
+    # The states: the root and every n-gram that has children, each a block
+    # of 32-bit words at its offset (the root's is 0): the back-off state's
+    # offset, the back-off cost | the number of children << 16, then the
+    # children's symbols (16 bits each, ascending), their costs (16 bits
+    # each) and the state after each (32 bits: the child's own block if it
+    # has children, else that of the longest of its suffixes that has).
+    # A step reads one block and, only when it backs off, the next.
+    def children(i):
+        return range(first_child[i], first_child[i + 1]) if i < inner else range(0)
+
+    def half_words(n):
+        return (n + 1) // 2
+
+    states = [i for i in range(inner) if i == 0 or len(children(i))]
+    offset = {}
+    words = 0
+    for i in states:
+        offset[i] = words
+        n = len(children(i))
+        words += 2 + 2 * half_words(n) + n
+
+    def state_after(j):
+        return offset[j] if j in offset else offset[back_link[j]]
+
+    blocks = []
+    for i in states:
+        kids = children(i)
+        n = len(kids)
+        g = nodes[i]
+        cost = quantise(-math.log(backoff[g])) if i and g in backoff else 0
+        blocks.append(struct.pack('<2I', offset[back_link[i]] if i else 0, cost | n << 16))
+        blocks.append(struct.pack('<%dH' % (2 * half_words(n)), *([ord(nodes[j][-1]) for j in kids] + [0] * (n % 2))))
+        blocks.append(struct.pack('<%dH' % (2 * half_words(n)),
+                                  *([quantise(-math.log(prob[nodes[j]])) for j in kids] + [0] * (n % 2))))
+        blocks.append(struct.pack('<%dI' % n, *[state_after(j) for j in kids]))
+    sections = [b''.join(blocks)]
     sections.append(struct.pack('<%dI' % len(selves), *selves))
     sections.append(struct.pack('<%dI' % len(members), *[m[0] for m in members]))
     sections.append(struct.pack('<%dI' % len(RANGES), *[r[0] for r in RANGES]))
@@ -421,8 +444,10 @@ def write_binary(model, path):
     sections.append(struct.pack('<%dH' % len(dense), *dense))
     sections.append(struct.pack('<%dB' % len(members), *[m[1] for m in members]))
     sections.append(struct.pack('<%dB' % len(RANGES), *[r[1] for r in RANGES]))
-    header = struct.pack('<8s12I', b'TVCHARM4', model['order'], model['vocabulary'], len(nodes),
-                         inner, len(selves), len(members), nclasses, len(RANGES), SCALE, 0, 0, 0)
+    # The state at a line's start: the one after the line boundary.
+    start = state_after(1)
+    header = struct.pack('<8s12I', b'TVCHARM5', model['order'], model['vocabulary'], len(nodes) - 1,
+                         len(states), words, start, len(selves), len(members), nclasses, len(RANGES), SCALE, 0)
     out = bytearray(header)
     for s in sections:
         out += s
