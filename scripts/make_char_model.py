@@ -331,6 +331,7 @@ def train(lines, selves, order, min_counts, prune=0.0):
         'backoff': backoff, 'has_children': has_children, 'members': members,
         'unseen': unseen, 'discounts': d, 'lines': len(lines),
         'symbols': sum(len(s) - 1 for s in sequences),
+        'seen': {g: raw[len(g)][g] for g in has_children if g},
     }
 
 
@@ -392,13 +393,18 @@ def write_binary(model, path):
     nclasses = len(CLASSES)
     selves = model['selves']
     members = model['members']
-    # Dense symbol table for code points below 0x1000: the symbol, or for a
-    # class member 0x8000 | class.
+    # Dense table for code points below 0x1000: the symbol | the cost of
+    # being that member of its class << 16 (0 for a character that stands
+    # for itself), so the common characters need no search.
     dense = []
     self_symbol = {cp: nclasses + 1 + i for i, cp in enumerate(selves)}
+    member_cost = {m[0]: m[2] for m in members}
     for cp in range(0x1000):
         s = self_symbol.get(cp)
-        dense.append(s if s is not None else 0x8000 | class_of(cp))
+        if s is None:
+            cls = class_of(cp)
+            s = (1 + cls) | member_cost.get(cp, model['unseen'][cls]) << 16
+        dense.append(s)
 
     # The states: the root and every n-gram that has children, each a block
     # of 32-bit words at its offset (the root's is 0): the back-off state's
@@ -413,7 +419,11 @@ def write_binary(model, path):
     def half_words(n):
         return (n + 1) // 2
 
-    states = [i for i in range(inner) if i == 0 or len(children(i))]
+    # The root first, then the states by how often the training text had them
+    # (ties in trie order): the ones most steps read lie together, in as few
+    # cache lines and pages as can be.
+    seen = model['seen']
+    states = [0] + sorted((i for i in range(1, inner) if len(children(i))), key=lambda i: (-seen[nodes[i]], i))
     offset = {}
     words = 0
     for i in states:
@@ -441,7 +451,7 @@ def write_binary(model, path):
     sections.append(struct.pack('<%dI' % len(RANGES), *[r[0] for r in RANGES]))
     sections.append(struct.pack('<%dH' % len(members), *[m[2] for m in members]))
     sections.append(struct.pack('<%dH' % nclasses, *model['unseen']))
-    sections.append(struct.pack('<%dH' % len(dense), *dense))
+    sections.append(struct.pack('<%dI' % len(dense), *dense))
     sections.append(struct.pack('<%dB' % len(members), *[m[1] for m in members]))
     sections.append(struct.pack('<%dB' % len(RANGES), *[r[1] for r in RANGES]))
     # The state at a line's start: the one after the line boundary.

@@ -14,7 +14,12 @@
 #include "char_model.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model_data.h"
 
@@ -32,7 +37,7 @@ struct CharModel {
     const uint32_t* rangeStarts = nullptr;
     const uint16_t* memberCost = nullptr;
     const uint16_t* unseenCost = nullptr;
-    const uint16_t* dense = nullptr;  // code points below kDense: symbol, or 0x8000 | class
+    const uint32_t* dense = nullptr;  // code points below kDense: symbol | member cost << 16
     const uint8_t* memberClass = nullptr;
     const uint8_t* rangeClass = nullptr;
 };
@@ -74,7 +79,7 @@ CharModel Load(ModelBlob blob) {
     m.rangeStarts = Section<uint32_t>(blob.data, &at, m.rangeCount);
     m.memberCost = Section<uint16_t>(blob.data, &at, m.memberCount);
     m.unseenCost = Section<uint16_t>(blob.data, &at, m.classCount);
-    m.dense = Section<uint16_t>(blob.data, &at, kDense);
+    m.dense = Section<uint32_t>(blob.data, &at, kDense);
     m.memberClass = Section<uint8_t>(blob.data, &at, m.memberCount);
     m.rangeClass = Section<uint8_t>(blob.data, &at, m.rangeCount);
     // The root's block holds every symbol, in order.
@@ -88,8 +93,11 @@ CharModel Load(ModelBlob blob) {
     return m;
 }
 
-// The index of `symbol` among the `n` ascending `symbols`, or n.
-uint32_t FindSymbol(const uint16_t* symbols, uint32_t n, uint32_t symbol) {
+// The index of `symbol` among the `n` ascending `symbols`, or n: halving the
+// range down to eight or fewer, then one look at those eight. The symbols are
+// followed by the rest of the data, so reading eight is safe where fewer are
+// left.
+inline uint32_t FindSymbol(const uint16_t* symbols, uint32_t n, uint32_t symbol) {
     const uint16_t* base = symbols;
     uint32_t length = n;
     while (length > 8) {
@@ -97,14 +105,21 @@ uint32_t FindSymbol(const uint16_t* symbols, uint32_t n, uint32_t symbol) {
         base = base[half] <= symbol ? base + half : base;
         length -= half;
     }
+#if defined(__SSE2__)
+    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base));
+    const __m128i same = _mm_cmpeq_epi16(eight, _mm_set1_epi16(static_cast<short>(symbol)));
+    const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(same)) & ((1u << (2 * length)) - 1);
+    return mask ? static_cast<uint32_t>(base - symbols) + static_cast<uint32_t>(std::countr_zero(mask)) / 2 : n;
+#else
     for (uint32_t i = 0; i < length && base[i] <= symbol; ++i) {
         if (base[i] == symbol) return static_cast<uint32_t>(base - symbols) + i;
     }
     return n;
+#endif
 }
 
 // The cost of `symbol` after state `state`; *next gets the state after it.
-uint32_t SymbolCost(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next) {
+inline uint32_t SymbolCost(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next) {
     uint32_t cost = 0;
     while (state != 0) {
         const uint32_t* block = m.blocks + state;
@@ -128,29 +143,38 @@ uint32_t ClassOf(const CharModel& m, char32_t c) {
     return m.rangeClass[at - m.rangeStarts - 1];
 }
 
-// The symbol of `c` and the cost of being that member of its class.
-uint32_t Symbolize(const CharModel& m, char32_t c, uint32_t* memberCost) {
-    uint32_t cls;
-    if (c < kDense) {
-        const uint16_t d = m.dense[c];
-        if (!(d & 0x8000)) {
-            *memberCost = 0;
-            return d;
-        }
-        cls = d & 0x7FFF;
-    } else {
-        const uint32_t* end = m.selves + m.selfCount;
-        const uint32_t* at = std::lower_bound(m.selves, end, static_cast<uint32_t>(c));
-        if (at != end && *at == c) {
-            *memberCost = 0;
-            return 1 + m.classCount + static_cast<uint32_t>(at - m.selves);
-        }
-        cls = ClassOf(m, c);
+// The characters past the dense table: a search among the characters that
+// stand for themselves, then among the class members.
+uint32_t SymbolizeRare(const CharModel& m, char32_t c, uint32_t* memberCost) {
+    const uint32_t* selfEnd = m.selves + m.selfCount;
+    const uint32_t* self = std::lower_bound(m.selves, selfEnd, static_cast<uint32_t>(c));
+    if (self != selfEnd && *self == c) {
+        *memberCost = 0;
+        return 1 + m.classCount + static_cast<uint32_t>(self - m.selves);
     }
+    const uint32_t cls = ClassOf(m, c);
     const uint32_t* end = m.memberChars + m.memberCount;
     const uint32_t* at = std::lower_bound(m.memberChars, end, static_cast<uint32_t>(c));
     *memberCost = at != end && *at == c ? m.memberCost[at - m.memberChars] : m.unseenCost[cls];
     return 1 + cls;
+}
+
+// The symbol of `c` and the cost of being that member of its class.
+inline uint32_t Symbolize(const CharModel& m, char32_t c, uint32_t* memberCost) {
+    if (c >= kDense) return SymbolizeRare(m, c, memberCost);
+    const uint32_t d = m.dense[c];
+    *memberCost = d >> 16;
+    return d & 0xFFFF;
+}
+
+// ModelStep on a model that has its data.
+inline float Step(const CharModel& m, ModelState* state, char32_t c) {
+    uint32_t member;
+    const uint32_t symbol = Symbolize(m, c, &member);
+    uint32_t next = 0;
+    const uint32_t cost = SymbolCost(m, state->context, symbol, &next) + member;
+    state->context = next;
+    return -static_cast<float>(cost) * m.nats;
 }
 
 }  // namespace
@@ -171,12 +195,7 @@ ModelState ModelStart(const CharModel& model) {
 
 float ModelStep(const CharModel& model, ModelState* state, char32_t c) {
     if (!model.data) return -16.0f;
-    uint32_t member;
-    const uint32_t symbol = Symbolize(model, c, &member);
-    uint32_t next = 0;
-    const uint32_t cost = SymbolCost(model, state->context, symbol, &next) + member;
-    state->context = next;
-    return -static_cast<float>(cost) * model.nats;
+    return Step(model, state, c);
 }
 
 float ModelEnd(const CharModel& model, ModelState state) {
@@ -188,7 +207,11 @@ float ModelEnd(const CharModel& model, ModelState state) {
 double ModelScore(const CharModel& model, std::u32string_view text, bool wholeLine) {
     ModelState state = wholeLine ? ModelStart(model) : ModelState{};
     double sum = 0;
-    for (char32_t c : text) sum += ModelStep(model, &state, c);
+    if (model.data) {
+        for (char32_t c : text) sum += Step(model, &state, c);
+    } else {
+        for (size_t i = 0; i < text.size(); ++i) sum += -16.0f;
+    }
     if (wholeLine) sum += ModelEnd(model, state);
     return sum;
 }
