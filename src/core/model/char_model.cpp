@@ -14,13 +14,9 @@
 #include "char_model.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "find_symbol_sse2.h"
 #include "model_data.h"
 
 struct CharModel {
@@ -91,31 +87,6 @@ CharModel Load(ModelBlob blob) {
     m.rootCost = reinterpret_cast<const uint16_t*>(m.blocks + 2 + rootHalves);
     m.rootNext = m.blocks + 2 + 2 * rootHalves;
     return m;
-}
-
-// The index of `symbol` among the `n` ascending `symbols`, or n: halving the
-// range down to eight or fewer, then one look at those eight. The symbols are
-// followed by the rest of the data, so reading eight is safe where fewer are
-// left.
-inline uint32_t FindSymbol(const uint16_t* symbols, uint32_t n, uint32_t symbol) {
-    const uint16_t* base = symbols;
-    uint32_t length = n;
-    while (length > 8) {
-        const uint32_t half = length / 2;
-        base = base[half] <= symbol ? base + half : base;
-        length -= half;
-    }
-#if defined(__SSE2__)
-    const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base));
-    const __m128i same = _mm_cmpeq_epi16(eight, _mm_set1_epi16(static_cast<short>(symbol)));
-    const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(same)) & ((1u << (2 * length)) - 1);
-    return mask ? static_cast<uint32_t>(base - symbols) + static_cast<uint32_t>(std::countr_zero(mask)) / 2 : n;
-#else
-    for (uint32_t i = 0; i < length && base[i] <= symbol; ++i) {
-        if (base[i] == symbol) return static_cast<uint32_t>(base - symbols) + i;
-    }
-    return n;
-#endif
 }
 
 // The cost of `symbol` after state `state`; *next gets the state after it.
