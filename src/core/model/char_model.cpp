@@ -140,8 +140,14 @@ inline uint32_t Symbolize(const CharModel& m, char32_t c, uint32_t* memberCost) 
 
 // ModelStep on a model that has its data.
 inline float Step(const CharModel& m, ModelState* state, char32_t c) {
-    uint32_t member;
-    const uint32_t symbol = Symbolize(m, c, &member);
+    uint32_t member, symbol;
+    if (c < kDense) {
+        const uint32_t d = m.dense[c];
+        member = d >> 16;
+        symbol = d & 0xFFFF;
+    } else {
+        symbol = SymbolizeRare(m, c, &member);
+    }
     uint32_t next = 0;
     const uint32_t cost = SymbolCost(m, state->context, symbol, &next) + member;
     state->context = next;
