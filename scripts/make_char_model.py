@@ -39,6 +39,7 @@ import struct
 import sys
 
 SCALE = 1024          # cost units per nat
+DENSE = 0x2200        # code points with an entry in the binary's dense table
 MAX_COST = 65535
 
 # Character classes: (name, ranges). A character belongs to the first class
@@ -393,13 +394,15 @@ def write_binary(model, path):
     nclasses = len(CLASSES)
     selves = model['selves']
     members = model['members']
-    # Dense table for code points below 0x1000: the symbol | the cost of
+    # Dense table for code points below DENSE: the symbol | the cost of
     # being that member of its class << 16 (0 for a character that stands
-    # for itself), so the common characters need no search.
+    # for itself), so the common characters need no search (up to U+2200:
+    # Thai, and the punctuation Windows-1252 gives, which garbled text is
+    # full of).
     dense = []
     self_symbol = {cp: nclasses + 1 + i for i, cp in enumerate(selves)}
     member_cost = {m[0]: m[2] for m in members}
-    for cp in range(0x1000):
+    for cp in range(DENSE):
         s = self_symbol.get(cp)
         if s is None:
             cls = class_of(cp)
@@ -454,10 +457,17 @@ def write_binary(model, path):
     sections.append(struct.pack('<%dI' % len(dense), *dense))
     sections.append(struct.pack('<%dB' % len(members), *[m[1] for m in members]))
     sections.append(struct.pack('<%dB' % len(RANGES), *[r[1] for r in RANGES]))
+    # Per symbol, the least cost it has after any context (the least of the
+    # n-grams that end in it; backing off only adds): a bound for scorers
+    # that give up on a text once it cannot reach a score.
+    least = [MAX_COST] * model['vocabulary']
+    for g in nodes[1:]:
+        least[ord(g[-1])] = min(least[ord(g[-1])], quantise(-math.log(prob[g])))
+    sections.append(struct.pack('<%dH' % len(least), *least))
     # The state at a line's start: the one after the line boundary.
     start = state_after(1)
     header = struct.pack('<8s12I', b'TVCHARM5', model['order'], model['vocabulary'], len(nodes) - 1,
-                         len(states), words, start, len(selves), len(members), nclasses, len(RANGES), SCALE, 0)
+                         len(states), words, start, len(selves), len(members), nclasses, len(RANGES), SCALE, DENSE)
     out = bytearray(header)
     for s in sections:
         out += s

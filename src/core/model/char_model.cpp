@@ -33,14 +33,15 @@ struct CharModel {
     const uint32_t* rangeStarts = nullptr;
     const uint16_t* memberCost = nullptr;
     const uint16_t* unseenCost = nullptr;
-    const uint32_t* dense = nullptr;  // code points below kDense: symbol | member cost << 16
+    uint32_t denseCount = 0;
+    const uint32_t* dense = nullptr;  // code points below denseCount: symbol | member cost << 16
     const uint8_t* memberClass = nullptr;
     const uint8_t* rangeClass = nullptr;
+    const uint16_t* leastCost = nullptr;  // per symbol, its least cost after any context
 };
 
 namespace {
 
-constexpr uint32_t kDense = 0x1000;
 constexpr size_t kHeaderBytes = 8 + 12 * 4;
 
 template <typename T>
@@ -68,6 +69,7 @@ CharModel Load(ModelBlob blob) {
     m.classCount = h[8];
     m.rangeCount = h[9];
     m.nats = 1.0f / static_cast<float>(h[10]);
+    m.denseCount = h[11];
     size_t at = kHeaderBytes;
     m.blocks = Section<uint32_t>(blob.data, &at, m.blockWords);
     m.selves = Section<uint32_t>(blob.data, &at, m.selfCount);
@@ -75,9 +77,10 @@ CharModel Load(ModelBlob blob) {
     m.rangeStarts = Section<uint32_t>(blob.data, &at, m.rangeCount);
     m.memberCost = Section<uint16_t>(blob.data, &at, m.memberCount);
     m.unseenCost = Section<uint16_t>(blob.data, &at, m.classCount);
-    m.dense = Section<uint32_t>(blob.data, &at, kDense);
+    m.dense = Section<uint32_t>(blob.data, &at, m.denseCount);
     m.memberClass = Section<uint8_t>(blob.data, &at, m.memberCount);
     m.rangeClass = Section<uint8_t>(blob.data, &at, m.rangeCount);
+    m.leastCost = Section<uint16_t>(blob.data, &at, m.symbols);
     // The root's block holds every symbol, in order.
     const uint32_t rootHalves = (m.symbols + 1) / 2;
     if (at > blob.bytes || m.symbols == 0 || m.blockWords < 2 + 2 * rootHalves + m.symbols ||
@@ -132,7 +135,7 @@ uint32_t SymbolizeRare(const CharModel& m, char32_t c, uint32_t* memberCost) {
 
 // The symbol of `c` and the cost of being that member of its class.
 inline uint32_t Symbolize(const CharModel& m, char32_t c, uint32_t* memberCost) {
-    if (c >= kDense) return SymbolizeRare(m, c, memberCost);
+    if (c >= m.denseCount) return SymbolizeRare(m, c, memberCost);
     const uint32_t d = m.dense[c];
     *memberCost = d >> 16;
     return d & 0xFFFF;
@@ -141,7 +144,7 @@ inline uint32_t Symbolize(const CharModel& m, char32_t c, uint32_t* memberCost) 
 // ModelStep on a model that has its data.
 inline float Step(const CharModel& m, ModelState* state, char32_t c) {
     uint32_t member, symbol;
-    if (c < kDense) {
+    if (c < m.denseCount) {
         const uint32_t d = m.dense[c];
         member = d >> 16;
         symbol = d & 0xFFFF;
@@ -202,6 +205,13 @@ uint32_t ModelSymbol(const CharModel& model, char32_t c, float* memberLogProbabi
     const uint32_t symbol = model.data ? Symbolize(model, c, &member) : 0;
     if (memberLogProbability) *memberLogProbability = -static_cast<float>(member) * model.nats;
     return symbol;
+}
+
+float ModelStepBound(const CharModel& model, char32_t c) {
+    if (!model.data) return -16.0f;
+    uint32_t member = 0;
+    const uint32_t symbol = Symbolize(model, c, &member);
+    return -static_cast<float>(member + model.leastCost[symbol]) * model.nats;
 }
 
 float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32_t symbol) {
