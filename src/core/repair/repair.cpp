@@ -429,7 +429,8 @@ Gain GainOf(const Reading& r, Standing& standing) {
 // as Thai, the one that gains most on the line as it stands, if it gains
 // kMargin; else none.
 const Reading* Decide(const std::u32string& line, std::vector<Reading>& readings) {
-    Standing standing{line};
+    Standing standing;
+    standing.line = line;
     Reading* best = nullptr;
     double bestGain = kMargin;
     // The readings with nothing lost first: when one of them is taken, no
