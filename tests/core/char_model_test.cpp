@@ -40,6 +40,26 @@ TEST(CharModel, ChildSearchFindsWhatLowerBoundFinds) {
     }
 }
 
+// ModelStepBound is what scorers give up by: no step of a character, after
+// any state the text leads to, may be likelier than it says.
+TEST(CharModel, NoStepIsLikelierThanItsBound) {
+    const std::u32string probes = U32("กขฃคฅฆงจ่้๊๋ะาเแโใไๆ aZ09 .,!?éàüßЖж€“”…😂\u200b") + std::u32string(1, 0xFFFD);
+    for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
+        const CharModel& model = TextModel(id);
+        for (std::string_view text : {"สวัสดีครับ ผมชื่อ 555 ค่าาาา", "à¸ªà¸§à¸±à¸ªà¸”à¸µ", "the quick brown fox, จ้า"}) {
+            ModelState state = ModelStart(model);
+            for (char32_t c : U32(text)) {
+                for (char32_t probe : probes) {
+                    ModelState copy = state;
+                    EXPECT_LE(ModelStep(model, &copy, probe), ModelStepBound(model, probe))
+                        << "model " << id << " U+" << std::hex << static_cast<uint32_t>(probe);
+                }
+                ModelStep(model, &state, c);
+            }
+        }
+    }
+}
+
 TEST(CharModel, SymbolProbabilitiesSumToOneAtEveryContext) {
     for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
         const CharModel& model = TextModel(id);
