@@ -291,46 +291,13 @@ double WordScore(const CharModel& model, std::u32string_view word, bool first, b
     return last && sum >= least ? sum + ModelEnd(model, state) : sum;
 }
 
-// How far below `least` an upper bound of a word's score must fall before
-// the word is given up: far more than the rounding of a sum of a few thousand
-// steps, so the bound decides only what the whole sum would.
-constexpr double kBoundSlack = 1e-6;
-
-// WordScore for a word that must reach `least` to count: every character
-// costs at least what ModelStepBound says (for which member of its class it
-// is, as a Latin-1 letter under the Thai model or a Thai letter under the
-// others, and for its symbol at best), so the word is given up as soon as its
-// sum so far and what the rest must cost fall below `least`. Returns the
-// whole score, or a value below `least` (as WordScore does).
-double WordScoreReaching(const CharModel& model, std::u32string_view word, bool first, bool last, double least) {
-    // rest[i]: the most the characters from i on can add.
-    thread_local std::vector<double> rest;
-    rest.assign(word.size() + 1, 0.0);
-    for (size_t i = word.size(); i-- > 0;) rest[i] = rest[i + 1] + ModelStepBound(model, word[i]);
-    ModelState state = first ? ModelStart(model) : ModelState{};
-    double sum = 0;
-    for (size_t i = 0; i < word.size(); ++i) {
-        if (sum + rest[i] < least - kBoundSlack) return sum + rest[i];
-        sum += ModelStep(model, &state, word[i]);
-        if (sum < least) return sum;
-    }
-    return last ? sum + ModelEnd(model, state) : sum;
-}
-
 // The natural-log likelihood of a word as it stands under the model that
-// explains it best. A model stops once it cannot reach the best so far.
-// The best is the same whichever model goes first; the likeliest best goes
-// first so that the others stop soonest: Thai for a word with Thai in it,
-// else the model of other languages, which knows the letters of Latin-1 and
-// the other pages.
+// explains it best. A model stops once it falls below the best so far.
 double StandingScore(std::u32string_view word, bool first, bool last) {
-    bool thai = false;
-    for (char32_t c : word) thai = thai || IsThai(c);
-    static constexpr TextModelId kThaiFirst[] = {kThaiModel, kOtherLanguagesModel, kEnglishModel};
-    static constexpr TextModelId kOtherFirst[] = {kOtherLanguagesModel, kEnglishModel, kThaiModel};
-    const TextModelId* order = thai ? kThaiFirst : kOtherFirst;
-    double best = WordScore(TextModel(order[0]), word, first, last);
-    for (int k = 1; k < 3; ++k) best = std::max(best, WordScoreReaching(TextModel(order[k]), word, first, last, best));
+    double best = -1e300;
+    for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
+        best = std::max(best, WordScore(TextModel(id), word, first, last, best));
+    }
     return best;
 }
 
