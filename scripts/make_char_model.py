@@ -39,6 +39,7 @@ import struct
 import sys
 
 SCALE = 1024          # cost units per nat
+DENSE = 0x2200        # code points with an entry in the binary's dense table
 MAX_COST = 65535
 
 # Character classes: (name, ranges). A character belongs to the first class
@@ -331,6 +332,7 @@ def train(lines, selves, order, min_counts, prune=0.0):
         'backoff': backoff, 'has_children': has_children, 'members': members,
         'unseen': unseen, 'discounts': d, 'lines': len(lines),
         'symbols': sum(len(s) - 1 for s in sequences),
+        'seen': {g: raw[len(g)][g] for g in has_children if g},
     }
 
 
@@ -392,37 +394,80 @@ def write_binary(model, path):
     nclasses = len(CLASSES)
     selves = model['selves']
     members = model['members']
-    # Dense symbol table for code points below 0x1000: the symbol, or for a
-    # class member 0x8000 | class.
+    # Dense table for code points below DENSE: the symbol | the cost of
+    # being that member of its class << 16 (0 for a character that stands
+    # for itself), so the common characters need no search (up to U+2200:
+    # Thai, and the punctuation Windows-1252 gives, which garbled text is
+    # full of).
     dense = []
     self_symbol = {cp: nclasses + 1 + i for i, cp in enumerate(selves)}
-    for cp in range(0x1000):
+    member_cost = {m[0]: m[2] for m in members}
+    for cp in range(DENSE):
         s = self_symbol.get(cp)
-        dense.append(s if s is not None else 0x8000 | class_of(cp))
+        if s is None:
+            cls = class_of(cp)
+            s = (1 + cls) | member_cost.get(cp, model['unseen'][cls]) << 16
+        dense.append(s)
 
-    sections = []
-    # Per inner node (and one more, whose first child closes the last run):
-    # first child, back-off link, back-off cost; per node: symbol | cost << 16;
-    # per node of the top order: its back-off link.
-    records = []
-    for i in range(inner + 1):
-        g = nodes[i] if i < inner else None
-        records += [first_child[i], back_link[i] if i < inner else 0,
-                    quantise(-math.log(backoff[g])) if g is not None and g in backoff else 0]
-    sections.append(struct.pack('<%dI' % len(records), *records))
-    sections.append(struct.pack('<%dI' % len(nodes), *[
-        (ord(g[-1]) | quantise(-math.log(prob[g])) << 16) if g else 0 for g in nodes]))
-    sections.append(struct.pack('<%dI' % (len(nodes) - inner), *back_link[inner:]))
+    # The states: the root and every n-gram that has children, each a block
+    # of 32-bit words at its offset (the root's is 0): the back-off state's
+    # offset, the back-off cost | the number of children << 16, then the
+    # children's symbols (16 bits each, ascending), their costs (16 bits
+    # each) and the state after each (32 bits: the child's own block if it
+    # has children, else that of the longest of its suffixes that has).
+    # A step reads one block and, only when it backs off, the next.
+    def children(i):
+        return range(first_child[i], first_child[i + 1]) if i < inner else range(0)
+
+    def half_words(n):
+        return (n + 1) // 2
+
+    # The root first, then the states by how often the training text had them
+    # (ties in trie order): the ones most steps read lie together, in as few
+    # cache lines and pages as can be.
+    seen = model['seen']
+    states = [0] + sorted((i for i in range(1, inner) if len(children(i))), key=lambda i: (-seen[nodes[i]], i))
+    offset = {}
+    words = 0
+    for i in states:
+        offset[i] = words
+        n = len(children(i))
+        words += 2 + 2 * half_words(n) + n
+
+    def state_after(j):
+        return offset[j] if j in offset else offset[back_link[j]]
+
+    blocks = []
+    for i in states:
+        kids = children(i)
+        n = len(kids)
+        g = nodes[i]
+        cost = quantise(-math.log(backoff[g])) if i and g in backoff else 0
+        blocks.append(struct.pack('<2I', offset[back_link[i]] if i else 0, cost | n << 16))
+        blocks.append(struct.pack('<%dH' % (2 * half_words(n)), *([ord(nodes[j][-1]) for j in kids] + [0] * (n % 2))))
+        blocks.append(struct.pack('<%dH' % (2 * half_words(n)),
+                                  *([quantise(-math.log(prob[nodes[j]])) for j in kids] + [0] * (n % 2))))
+        blocks.append(struct.pack('<%dI' % n, *[state_after(j) for j in kids]))
+    sections = [b''.join(blocks)]
     sections.append(struct.pack('<%dI' % len(selves), *selves))
     sections.append(struct.pack('<%dI' % len(members), *[m[0] for m in members]))
     sections.append(struct.pack('<%dI' % len(RANGES), *[r[0] for r in RANGES]))
     sections.append(struct.pack('<%dH' % len(members), *[m[2] for m in members]))
     sections.append(struct.pack('<%dH' % nclasses, *model['unseen']))
-    sections.append(struct.pack('<%dH' % len(dense), *dense))
+    sections.append(struct.pack('<%dI' % len(dense), *dense))
     sections.append(struct.pack('<%dB' % len(members), *[m[1] for m in members]))
     sections.append(struct.pack('<%dB' % len(RANGES), *[r[1] for r in RANGES]))
-    header = struct.pack('<8s12I', b'TVCHARM4', model['order'], model['vocabulary'], len(nodes),
-                         inner, len(selves), len(members), nclasses, len(RANGES), SCALE, 0, 0, 0)
+    # Per symbol, the least cost it has after any context (the least of the
+    # n-grams that end in it; backing off only adds): a bound for scorers
+    # that give up on a text once it cannot reach a score.
+    least = [MAX_COST] * model['vocabulary']
+    for g in nodes[1:]:
+        least[ord(g[-1])] = min(least[ord(g[-1])], quantise(-math.log(prob[g])))
+    sections.append(struct.pack('<%dH' % len(least), *least))
+    # The state at a line's start: the one after the line boundary.
+    start = state_after(1)
+    header = struct.pack('<8s12I', b'TVCHARM5', model['order'], model['vocabulary'], len(nodes) - 1,
+                         len(states), words, start, len(selves), len(members), nclasses, len(RANGES), SCALE, DENSE)
     out = bytearray(header)
     for s in sections:
         out += s

@@ -4,10 +4,13 @@
 // readable form are checked by char_model_reference.py.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "char_model.h"
+#include "find_symbol_sse2.h"
 #include "thai_posts.h"
 #include "utf8.h"
 
@@ -17,6 +20,44 @@ std::u32string U32(std::string_view utf8) {
     std::u32string out;
     EXPECT_TRUE(Utf8ToCodePoints(utf8, &out)) << utf8;
     return out;
+}
+
+// The search among a state's children against a plain lower_bound: every
+// length from 1 to 40 (the halving and the eight-at-once look meet at 8 and
+// 16), every symbol present, between and beyond, with other symbols after the
+// list as the model's data has them.
+TEST(CharModel, ChildSearchFindsWhatLowerBoundFinds) {
+    for (uint32_t n = 1; n <= 40; ++n) {
+        std::vector<uint16_t> data;
+        for (uint32_t i = 0; i < n; ++i) data.push_back(static_cast<uint16_t>(3 * i + 1));
+        for (int i = 0; i < 16; ++i) data.push_back(static_cast<uint16_t>(3 * (i % 5) + 1));  // what follows
+        for (uint32_t symbol = 0; symbol <= 3 * n + 2; ++symbol) {
+            const auto end = data.begin() + n;
+            const auto at = std::lower_bound(data.begin(), end, symbol);
+            const uint32_t expected = at != end && *at == symbol ? static_cast<uint32_t>(at - data.begin()) : n;
+            EXPECT_EQ(FindSymbol(data.data(), n, symbol), expected) << "n " << n << " symbol " << symbol;
+        }
+    }
+}
+
+// ModelStepBound is what scorers give up by: no step of a character, after
+// any state the text leads to, may be likelier than it says.
+TEST(CharModel, NoStepIsLikelierThanItsBound) {
+    const std::u32string probes = U32("กขฃคฅฆงจ่้๊๋ะาเแโใไๆ aZ09 .,!?éàüßЖж€“”…😂\u200b") + std::u32string(1, 0xFFFD);
+    for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
+        const CharModel& model = TextModel(id);
+        for (std::string_view text : {"สวัสดีครับ ผมชื่อ 555 ค่าาาา", "à¸ªà¸§à¸±à¸ªà¸”à¸µ", "the quick brown fox, จ้า"}) {
+            ModelState state = ModelStart(model);
+            for (char32_t c : U32(text)) {
+                for (char32_t probe : probes) {
+                    ModelState copy = state;
+                    EXPECT_LE(ModelStep(model, &copy, probe), ModelStepBound(model, probe))
+                        << "model " << id << " U+" << std::hex << static_cast<uint32_t>(probe);
+                }
+                ModelStep(model, &state, c);
+            }
+        }
+    }
 }
 
 TEST(CharModel, SymbolProbabilitiesSumToOneAtEveryContext) {

@@ -1,54 +1,47 @@
 // Scoring with a compiled-in character n-gram model, read in place.
 //
-// The data (little-endian, made by scripts/make_char_model.py) is a trie of
-// the n-grams in breadth-first order: the root, one node per symbol of the
-// alphabet (node 1 + s for symbol s), then each order's n-grams grouped by
-// the n-gram they extend, so that a node's children are contiguous and sorted
-// by symbol. Each node holds its last symbol and that symbol's cost after the
-// others (-ln p, interpolated, in 1/1024 nat) in one 32-bit entry. The nodes
-// below the top order (the "inner" ones, first in the order) also have a
-// record of where their children start, a link to the longest of their proper
-// suffixes that has children and the cost of backing off from them; the
-// nodes of the top order have that link alone. A state is the node of the
-// longest suffix of the text so far that has children, so a step looks for
-// the symbol among the state's children and backs off along the links until
-// it is there (at the latest among the root's, which hold every symbol); the
-// state after it is the node found, or its link when it has no children.
+// The data (little-endian, made by scripts/make_char_model.py) holds the
+// model's states: the root (no context) and every n-gram that has n-grams
+// extending it. Each state is a block of 32-bit words: the state it backs off
+// to, its back-off cost and its number of children, then the children's
+// symbols (ascending), their costs and the state after each. Costs are -ln p
+// in 1/1024 nat. A state (ModelState::context) is the offset of its block,
+// the root's 0; the root's children are every symbol of the alphabet, in
+// order. A step looks for the symbol among the state's children and backs off
+// until it is there (at the latest at the root): one block read while the
+// n-gram is known, one more per back-off, and the state after it comes with
+// the child, so nothing else is looked up.
 #include "char_model.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "find_symbol_sse2.h"
 #include "model_data.h"
-
-struct InnerNode {
-    uint32_t firstChild;
-    uint32_t backLink;
-    uint32_t backoffCost;
-};
 
 struct CharModel {
     const unsigned char* data = nullptr;
     size_t bytes = 0;
-    uint32_t order = 0, symbols = 0, nodes = 0, inner = 0;
+    uint32_t order = 0, symbols = 0, ngrams = 0, states = 0, blockWords = 0, start = 0;
     uint32_t selfCount = 0, memberCount = 0, classCount = 0, rangeCount = 0;
     float nats = 0;  // nats per cost unit
-    const InnerNode* innerNodes = nullptr;  // inner + 1 records
-    const uint32_t* entries = nullptr;      // symbol | cost << 16, per node
-    const uint32_t* leafLink = nullptr;     // back-off link, per node of the top order
+    const uint32_t* blocks = nullptr;       // the states' blocks
+    const uint16_t* rootCost = nullptr;     // the root's children: per symbol, its cost
+    const uint32_t* rootNext = nullptr;     // and the state after it
     const uint32_t* selves = nullptr;
     const uint32_t* memberChars = nullptr;
     const uint32_t* rangeStarts = nullptr;
     const uint16_t* memberCost = nullptr;
     const uint16_t* unseenCost = nullptr;
-    const uint16_t* dense = nullptr;  // code points below kDense: symbol, or 0x8000 | class
+    uint32_t denseCount = 0;
+    const uint32_t* dense = nullptr;  // code points below denseCount: symbol | member cost << 16
     const uint8_t* memberClass = nullptr;
     const uint8_t* rangeClass = nullptr;
+    const uint16_t* leastCost = nullptr;  // per symbol, its least cost after any context
 };
 
 namespace {
 
-constexpr uint32_t kDense = 0x1000;
 constexpr size_t kHeaderBytes = 8 + 12 * 4;
 
 template <typename T>
@@ -61,80 +54,61 @@ const T* Section(const unsigned char* data, size_t* at, size_t count) {
 CharModel Load(ModelBlob blob) {
     CharModel m;
     uint32_t h[12];
-    if (blob.bytes < kHeaderBytes || std::memcmp(blob.data, "TVCHARM4", 8) != 0) return m;
+    if (blob.bytes < kHeaderBytes || std::memcmp(blob.data, "TVCHARM5", 8) != 0) return m;
     std::memcpy(h, blob.data + 8, sizeof h);
     m.data = blob.data;
     m.bytes = blob.bytes;
     m.order = h[0];
     m.symbols = h[1];
-    m.nodes = h[2];
-    m.inner = h[3];
-    m.selfCount = h[4];
-    m.memberCount = h[5];
-    m.classCount = h[6];
-    m.rangeCount = h[7];
-    m.nats = 1.0f / static_cast<float>(h[8]);
+    m.ngrams = h[2];
+    m.states = h[3];
+    m.blockWords = h[4];
+    m.start = h[5];
+    m.selfCount = h[6];
+    m.memberCount = h[7];
+    m.classCount = h[8];
+    m.rangeCount = h[9];
+    m.nats = 1.0f / static_cast<float>(h[10]);
+    m.denseCount = h[11];
     size_t at = kHeaderBytes;
-    m.innerNodes = Section<InnerNode>(blob.data, &at, m.inner + 1);
-    m.entries = Section<uint32_t>(blob.data, &at, m.nodes);
-    m.leafLink = Section<uint32_t>(blob.data, &at, m.nodes - m.inner);
+    m.blocks = Section<uint32_t>(blob.data, &at, m.blockWords);
     m.selves = Section<uint32_t>(blob.data, &at, m.selfCount);
     m.memberChars = Section<uint32_t>(blob.data, &at, m.memberCount);
     m.rangeStarts = Section<uint32_t>(blob.data, &at, m.rangeCount);
     m.memberCost = Section<uint16_t>(blob.data, &at, m.memberCount);
     m.unseenCost = Section<uint16_t>(blob.data, &at, m.classCount);
-    m.dense = Section<uint16_t>(blob.data, &at, kDense);
+    m.dense = Section<uint32_t>(blob.data, &at, m.denseCount);
     m.memberClass = Section<uint8_t>(blob.data, &at, m.memberCount);
     m.rangeClass = Section<uint8_t>(blob.data, &at, m.rangeCount);
-    if (at > blob.bytes) return CharModel{};
+    m.leastCost = Section<uint16_t>(blob.data, &at, m.symbols);
+    // The root's block holds every symbol, in order.
+    const uint32_t rootHalves = (m.symbols + 1) / 2;
+    if (at > blob.bytes || m.symbols == 0 || m.blockWords < 2 + 2 * rootHalves + m.symbols ||
+        m.blocks[1] >> 16 != m.symbols) {
+        return CharModel{};
+    }
+    m.rootCost = reinterpret_cast<const uint16_t*>(m.blocks + 2 + rootHalves);
+    m.rootNext = m.blocks + 2 + 2 * rootHalves;
     return m;
 }
 
-bool HasChildren(const CharModel& m, uint32_t node) {
-    return node < m.inner && m.innerNodes[node + 1].firstChild > m.innerNodes[node].firstChild;
-}
-
-uint32_t EntryCost(uint32_t entry) {
-    return entry >> 16;
-}
-
-// The child of `node` for `symbol`, or 0.
-uint32_t Child(const CharModel& m, uint32_t node, uint32_t symbol) {
-    if (node == 0) return 1 + symbol;
-    if (node >= m.inner) return 0;
-    uint32_t lo = m.innerNodes[node].firstChild, hi = m.innerNodes[node + 1].firstChild;
-    while (lo < hi) {
-        const uint32_t mid = lo + (hi - lo) / 2;
-        const uint32_t s = m.entries[mid] & 0xFFFF;
-        if (s == symbol) return mid;
-        if (s < symbol) {
-            lo = mid + 1;
-        } else {
-            hi = mid;
-        }
-    }
-    return 0;
-}
-
-// The cost of `symbol` after state node `node`; *found gets the n-gram's node.
-uint32_t SymbolCost(const CharModel& m, uint32_t node, uint32_t symbol, uint32_t* found) {
+// The cost of `symbol` after state `state`; *next gets the state after it.
+inline uint32_t SymbolCost(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next) {
     uint32_t cost = 0;
-    for (;;) {
-        const uint32_t child = Child(m, node, symbol);
-        if (child) {
-            *found = child;
-            return cost + EntryCost(m.entries[child]);
+    while (state != 0) {
+        const uint32_t* block = m.blocks + state;
+        const uint32_t n = block[1] >> 16, halves = (n + 1) / 2;
+        const uint16_t* symbols = reinterpret_cast<const uint16_t*>(block + 2);
+        const uint32_t k = FindSymbol(symbols, n, symbol);
+        if (k < n) {
+            *next = block[2 + 2 * halves + k];
+            return cost + reinterpret_cast<const uint16_t*>(block + 2 + halves)[k];
         }
-        cost += m.innerNodes[node].backoffCost;
-        node = m.innerNodes[node].backLink;
+        cost += block[1] & 0xFFFF;
+        state = block[0];
     }
-}
-
-// The state after the n-gram of node `found`: the node itself if it has
-// children, else the longest of its suffixes that has.
-uint32_t NextState(const CharModel& m, uint32_t found) {
-    if (HasChildren(m, found)) return found;
-    return found < m.inner ? m.innerNodes[found].backLink : m.leafLink[found - m.inner];
+    *next = m.rootNext[symbol];
+    return cost + m.rootCost[symbol];
 }
 
 uint32_t ClassOf(const CharModel& m, char32_t c) {
@@ -143,29 +117,44 @@ uint32_t ClassOf(const CharModel& m, char32_t c) {
     return m.rangeClass[at - m.rangeStarts - 1];
 }
 
-// The symbol of `c` and the cost of being that member of its class.
-uint32_t Symbolize(const CharModel& m, char32_t c, uint32_t* memberCost) {
-    uint32_t cls;
-    if (c < kDense) {
-        const uint16_t d = m.dense[c];
-        if (!(d & 0x8000)) {
-            *memberCost = 0;
-            return d;
-        }
-        cls = d & 0x7FFF;
-    } else {
-        const uint32_t* end = m.selves + m.selfCount;
-        const uint32_t* at = std::lower_bound(m.selves, end, static_cast<uint32_t>(c));
-        if (at != end && *at == c) {
-            *memberCost = 0;
-            return 1 + m.classCount + static_cast<uint32_t>(at - m.selves);
-        }
-        cls = ClassOf(m, c);
+// The characters past the dense table: a search among the characters that
+// stand for themselves, then among the class members.
+uint32_t SymbolizeRare(const CharModel& m, char32_t c, uint32_t* memberCost) {
+    const uint32_t* selfEnd = m.selves + m.selfCount;
+    const uint32_t* self = std::lower_bound(m.selves, selfEnd, static_cast<uint32_t>(c));
+    if (self != selfEnd && *self == c) {
+        *memberCost = 0;
+        return 1 + m.classCount + static_cast<uint32_t>(self - m.selves);
     }
+    const uint32_t cls = ClassOf(m, c);
     const uint32_t* end = m.memberChars + m.memberCount;
     const uint32_t* at = std::lower_bound(m.memberChars, end, static_cast<uint32_t>(c));
     *memberCost = at != end && *at == c ? m.memberCost[at - m.memberChars] : m.unseenCost[cls];
     return 1 + cls;
+}
+
+// The symbol of `c` and the cost of being that member of its class.
+inline uint32_t Symbolize(const CharModel& m, char32_t c, uint32_t* memberCost) {
+    if (c >= m.denseCount) return SymbolizeRare(m, c, memberCost);
+    const uint32_t d = m.dense[c];
+    *memberCost = d >> 16;
+    return d & 0xFFFF;
+}
+
+// ModelStep on a model that has its data.
+inline float Step(const CharModel& m, ModelState* state, char32_t c) {
+    uint32_t member, symbol;
+    if (c < m.denseCount) {
+        const uint32_t d = m.dense[c];
+        member = d >> 16;
+        symbol = d & 0xFFFF;
+    } else {
+        symbol = SymbolizeRare(m, c, &member);
+    }
+    uint32_t next = 0;
+    const uint32_t cost = SymbolCost(m, state->context, symbol, &next) + member;
+    state->context = next;
+    return -static_cast<float>(cost) * m.nats;
 }
 
 }  // namespace
@@ -181,36 +170,34 @@ const CharModel& TextModel(TextModelId id) {
 }
 
 ModelState ModelStart(const CharModel& model) {
-    if (!model.data) return {};
-    return {NextState(model, 1)};
+    return {model.start};
 }
 
 float ModelStep(const CharModel& model, ModelState* state, char32_t c) {
     if (!model.data) return -16.0f;
-    uint32_t member;
-    const uint32_t symbol = Symbolize(model, c, &member);
-    uint32_t found = 0;
-    const uint32_t cost = SymbolCost(model, state->context, symbol, &found) + member;
-    state->context = NextState(model, found);
-    return -static_cast<float>(cost) * model.nats;
+    return Step(model, state, c);
 }
 
 float ModelEnd(const CharModel& model, ModelState state) {
     if (!model.data) return -16.0f;
-    uint32_t found = 0;
-    return -static_cast<float>(SymbolCost(model, state.context, 0, &found)) * model.nats;
+    uint32_t next = 0;
+    return -static_cast<float>(SymbolCost(model, state.context, 0, &next)) * model.nats;
 }
 
 double ModelScore(const CharModel& model, std::u32string_view text, bool wholeLine) {
     ModelState state = wholeLine ? ModelStart(model) : ModelState{};
     double sum = 0;
-    for (char32_t c : text) sum += ModelStep(model, &state, c);
+    if (model.data) {
+        for (char32_t c : text) sum += Step(model, &state, c);
+    } else {
+        for (size_t i = 0; i < text.size(); ++i) sum += -16.0f;
+    }
     if (wholeLine) sum += ModelEnd(model, state);
     return sum;
 }
 
 CharModelInfo ModelInfo(const CharModel& model) {
-    return {model.order, model.symbols, model.nodes ? model.nodes - 1 : 0, model.bytes};
+    return {model.order, model.symbols, model.ngrams, model.bytes};
 }
 
 uint32_t ModelSymbol(const CharModel& model, char32_t c, float* memberLogProbability) {
@@ -220,8 +207,15 @@ uint32_t ModelSymbol(const CharModel& model, char32_t c, float* memberLogProbabi
     return symbol;
 }
 
+float ModelStepBound(const CharModel& model, char32_t c) {
+    if (!model.data) return -16.0f;
+    uint32_t member = 0;
+    const uint32_t symbol = Symbolize(model, c, &member);
+    return -static_cast<float>(member + model.leastCost[symbol]) * model.nats;
+}
+
 float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32_t symbol) {
     if (!model.data || symbol >= model.symbols) return -16.0f;
-    uint32_t found = 0;
-    return -static_cast<float>(SymbolCost(model, state.context, symbol, &found)) * model.nats;
+    uint32_t next = 0;
+    return -static_cast<float>(SymbolCost(model, state.context, symbol, &next)) * model.nats;
 }

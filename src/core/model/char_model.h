@@ -34,6 +34,12 @@ ModelState ModelStart(const CharModel& model);
 // of the class it is. Never -infinity.
 float ModelStep(const CharModel& model, ModelState* state, char32_t c);
 
+// The most ModelStep can give `c` after any state: the natural-log
+// probability of being that member of its class, plus the best its symbol has
+// after any context. A scorer that must reach a score can give up on a text
+// once its sum so far and these bounds of the rest fall short.
+float ModelStepBound(const CharModel& model, char32_t c);
+
 // Natural-log probability that the line ends here.
 float ModelEnd(const CharModel& model, ModelState state);
 

@@ -259,11 +259,39 @@ bool IsNeutral(std::u16string_view run, size_t i) {
            c == 0xFEFF;
 }
 
+// The steps of the two texts FallsFarBehind last scored to their ends, side
+// by side: the run as it stands and its reading, which ScoreAsItStands and
+// the readings then score again. A text found here is summed from its steps
+// in the same order as from ModelStep, so its score is the very same number.
+struct StepMemo {
+    TextModelId id = kThaiModel;
+    std::u16string text;
+    std::vector<float> steps;
+    ModelState end;
+    bool whole = false;  // the steps reach the text's end
+};
+thread_local StepMemo tMemo[2];
+
+const StepMemo* MemoOf(TextModelId id, std::u16string_view text) {
+    for (const StepMemo& m : tMemo) {
+        if (m.whole && m.id == id && m.text == text) return &m;
+    }
+    return nullptr;
+}
+
 // The log-likelihood of `text` as a line of its own under the model; or,
 // once the sum falls below `floor`, the sum so far (log-probabilities are
 // never positive, so that is as much as the whole could reach).
 double Score(TextModelId id, std::u16string_view text, double floor = -1e300) {
     const CharModel& model = TextModel(id);
+    if (const StepMemo* memo = MemoOf(id, text)) {
+        double sum = 0;
+        for (float step : memo->steps) {
+            sum += step;
+            if (sum < floor) return sum;
+        }
+        return sum + ModelEnd(model, memo->end);
+    }
     ModelState state = ModelStart(model);
     double sum = 0;
     for (char16_t c : text) {
@@ -285,13 +313,33 @@ double ScoreAsItStands(std::u16string_view run, bool thai) {
 // the common case of right text, judged without scoring it to its end.
 constexpr double kFarBehind = 48.0;
 bool FallsFarBehind(std::u16string_view asItStands, std::u16string_view reading, Direction direction) {
-    const CharModel& stands = TextModel(direction == kToThai ? kEnglishModel : kThaiModel);
-    const CharModel& reads = TextModel(direction == kToThai ? kThaiModel : kEnglishModel);
+    const TextModelId standsId = direction == kToThai ? kEnglishModel : kThaiModel;
+    const TextModelId readsId = direction == kToThai ? kThaiModel : kEnglishModel;
+    const CharModel& stands = TextModel(standsId);
+    const CharModel& reads = TextModel(readsId);
     ModelState a = ModelStart(stands), b = ModelStart(reads);
+    StepMemo& memoA = tMemo[0];
+    StepMemo& memoB = tMemo[1];
+    memoA.whole = memoB.whole = false;
+    memoA.steps.clear();
+    memoB.steps.clear();
     double lead = 0;
     for (size_t i = 0; i < asItStands.size() && i < reading.size(); ++i) {
-        lead += ModelStep(stands, &a, asItStands[i]) - ModelStep(reads, &b, reading[i]);
+        const float stepA = ModelStep(stands, &a, asItStands[i]);
+        const float stepB = ModelStep(reads, &b, reading[i]);
+        memoA.steps.push_back(stepA);
+        memoB.steps.push_back(stepB);
+        lead += stepA - stepB;
         if (lead > kFarBehind) return true;
+    }
+    if (asItStands.size() == reading.size()) {
+        memoA.id = standsId;
+        memoA.text = asItStands;
+        memoA.end = a;
+        memoB.id = readsId;
+        memoB.text = reading;
+        memoB.end = b;
+        memoA.whole = memoB.whole = true;
     }
     return false;
 }

@@ -103,8 +103,9 @@ enum BlockVerdict { kBlockClean, kBlockUnsure, kBlockGarbled };
 // assigned Thai character. A character may run over into the next sixteen
 // bytes: *leads carries this block's E0s (bits 14 and 15 count). Unsure: the
 // bytes break one of these rules, and the plain check decides.
-BlockVerdict CheckBlock(__m128i v, __m128i before, const unsigned char* p, const unsigned char* end,
-                        unsigned* leads) {
+// Inlined into the loop: a call per sixteen bytes costs as much as the test.
+inline __attribute__((always_inline)) BlockVerdict CheckBlock(__m128i v, __m128i before, const unsigned char* p,
+                                                             const unsigned char* end, unsigned* leads) {
     const __m128i b9 = _mm_set1_epi8(static_cast<char>(0xB9));
     const __m128i x80 = _mm_set1_epi8(static_cast<char>(0x80));
     const unsigned ascii = ~static_cast<unsigned>(_mm_movemask_epi8(v)) & 0xFFFF;

@@ -307,9 +307,18 @@ double StandingScore(std::u32string_view word, bool first, bool last) {
 // The line as it stands, word by word, each word's score worked out when a
 // reading first changes it.
 struct Standing {
+    std::u32string_view line;
+    bool cut = false;  // the words are found when a reading is first judged
     std::vector<std::u32string_view> words;
     std::vector<double> scores;
     std::vector<bool> scored;
+    void Cut() {
+        if (cut) return;
+        words = WordsOf(line);
+        scores.resize(words.size());
+        scored.assign(words.size(), false);
+        cut = true;
+    }
     double Score(size_t i) {
         if (!scored[i]) scores[i] = StandingScore(words[i], i == 0, i + 1 == words.size());
         scored[i] = true;
@@ -359,7 +368,8 @@ bool StandsAsCyrillicWord(std::u32string_view word) {
 Gain GainOf(const Reading& r, Standing& standing) {
     const CharModel& thai = TextModel(kThaiModel);
     std::vector<std::u32string_view> words = WordsOf(r.text);
-    std::vector<std::u32string_view> lineWords = standing.words;
+    standing.Cut();
+    const std::vector<std::u32string_view>& lineWords = standing.words;
     if (words.size() != lineWords.size()) return {};  // never so: a reading keeps the spaces
     Gain gain;
     double made = 0;
@@ -444,9 +454,8 @@ bool ShortThaiWordsThrough1251(const Reading& r) {
 // as Thai, the one that gains most on the line as it stands, if it gains
 // kMargin; else none.
 const Reading* Decide(const std::u32string& line, std::vector<Reading>& readings) {
-    Standing standing{WordsOf(line), {}, {}};
-    standing.scores.resize(standing.words.size());
-    standing.scored.assign(standing.words.size(), false);
+    Standing standing;
+    standing.line = line;
     Reading* best = nullptr;
     double bestGain = kMargin;
     // The readings with nothing lost first: when one of them is taken, no
