@@ -10,6 +10,7 @@
 
 #include "layout_keys.h"
 #include "relayout_auto.h"
+#include "relayout_document.h"
 #include "text_reader.h"
 #include "utf8.h"
 
@@ -58,18 +59,24 @@ bool RelayoutFixed(const RelayoutOptions& options, TextReader* reader, std::FILE
     return ReadValidUtf8(reader, decode, use, error);
 }
 
-// --auto: each line judged whole, or in pieces when it is too long.
+// --auto: each line judged whole, or in pieces when it is too long, and a
+// doubtful change by the lines around it (relayout_document.h), so a line may
+// wait for those after it before it is written.
 bool RelayoutAuto(const RelayoutOptions& options, TextReader* reader, std::FILE* out, std::string* error) {
-    RelayoutCounts counts;
+    RelayoutDocument document;
+    document.layout = options.layout;
     LineSplitter splitter;
     std::vector<char16_t> units;
     std::vector<unsigned char> written;
+    const DocumentOutput write = [&](const std::u16string& text, const std::string& end) {
+        return WriteUnits(out, text.data(), text.size(), &written, error) &&
+               WriteAll(out, reinterpret_cast<const unsigned char*>(end.data()), end.size(), error);
+    };
     auto judge = [&](const Line& line) {
         units.resize(line.size + 1);
         const Utf8Decoded d = Utf8ToUtf16(line.text, line.size, true, units.data());
-        const std::u16string judged = RelayoutLineAuto(std::u16string_view(units.data(), d.written), &counts, options.layout);
-        return WriteUnits(out, judged.data(), judged.size(), &written, error) &&
-               WriteAll(out, line.end, line.endSize, error);
+        return RelayoutDocumentLine(&document, std::u16string_view(units.data(), d.written),
+                                    std::string(reinterpret_cast<const char*>(line.end), line.endSize), write);
     };
     auto decode = [&](const unsigned char* data, size_t size, bool last) {
         if (units.size() < size) units.resize(size);
@@ -78,7 +85,16 @@ bool RelayoutAuto(const RelayoutOptions& options, TextReader* reader, std::FILE*
     auto use = [&](const Utf8Decoded& decoded, const unsigned char* data, bool last) {
         return SplitLines(&splitter, data, decoded.read, last, judge);
     };
-    if (!ReadValidUtf8(reader, decode, use, error)) return false;
+    if (!ReadValidUtf8(reader, decode, use, error)) {
+        // The lines before the fault are written all the same, as they would
+        // be one by one; the error stays the first one.
+        const std::string fault = *error;
+        RelayoutDocumentEnd(&document, write);
+        *error = fault;
+        return false;
+    }
+    if (!RelayoutDocumentEnd(&document, write)) return false;
+    const RelayoutCounts counts = document.counts;
     if (options.report) {
         const size_t runs = counts.toThai + counts.toEnglish;
         if (out) std::fflush(out);  // the report after the text, where both go to one terminal or file

@@ -2,11 +2,15 @@
 // back from the models' training (lines of thai-social.txt whose 0-based
 // number % 5 == 4), English msgids of the message catalogues, and every other
 // language's catalogues. Each measure prints its figure and holds a floor a
-// little under it, so that a change that loses lines shows. Set
+// little under it, so that a change that loses lines shows. Each is taken
+// twice: line by line (RelayoutLineAuto), and with the lines in documents, as
+// the command line reads a file (RelayoutLinesAuto), where a doubtful line
+// takes its neighbours' word. Set
 // TOLVANE_RELAYOUT_MISSES to a file name to get the lines it got wrong.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +21,7 @@
 #include "layout_keys.h"
 #include "mo_catalog.h"
 #include "relayout_auto.h"
+#include "relayout_document.h"
 #include "utf_text.h"
 
 namespace {
@@ -174,6 +179,67 @@ protected:
         return percent;
     }
 
+    // The same, with the cases' typed lines in documents of `size` lines
+    // each, in their order.
+    double ExactInDocuments(const char* what, const std::vector<Case>& cases, KeyLayout layout, size_t size = kDocumentLines) {
+        size_t exact = 0;
+        for (size_t from = 0; from < cases.size(); from += size) {
+            const size_t to = std::min(cases.size(), from + size);
+            std::vector<std::u16string> typed;
+            for (size_t k = from; k < to; ++k) typed.push_back(cases[k].typed);
+            RelayoutCounts counts;
+            const std::vector<std::u16string> back = RelayoutLinesAuto(typed, &counts, layout);
+            for (size_t k = from; k < to; ++k) {
+                if (back[k - from] == cases[k].right) {
+                    ++exact;
+                } else if (misses_) {
+                    std::fprintf(misses_, "MISS %s (document)\n  in %s\n got %s\nwant %s\n", what,
+                                 Utf8Of(cases[k].typed).c_str(), Utf8Of(back[k - from]).c_str(),
+                                 Utf8Of(cases[k].right).c_str());
+                }
+            }
+        }
+        const double percent = cases.empty() ? 0 : 100.0 * static_cast<double>(exact) / static_cast<double>(cases.size());
+        std::printf("%-58s %6zu lines %6zu exact  %6.2f%%  (documents of %zu)\n", what, cases.size(), exact, percent, size);
+        return percent;
+    }
+
+    // How many lines of the documents change; prints it per million.
+    size_t ChangedInDocuments(const char* what, const std::vector<std::vector<std::u16string>>& documents,
+                              KeyLayout layout = kKedmanee) {
+        size_t changed = 0, lines = 0;
+        for (const std::vector<std::u16string>& document : documents) {
+            RelayoutCounts counts;
+            const std::vector<std::u16string> out = RelayoutLinesAuto(document, &counts, layout);
+            lines += document.size();
+            for (size_t k = 0; k < document.size(); ++k) {
+                if (out[k] == document[k]) continue;
+                ++changed;
+                if (misses_) {
+                    std::fprintf(misses_, "FALSE %s (document)\n  %s\n  -> %s\n", what, Utf8Of(document[k]).c_str(),
+                                 Utf8Of(out[k]).c_str());
+                }
+            }
+        }
+        std::printf("%-58s %7zu lines %5zu changed (%.1f per million, %zu documents)\n", what, lines, changed,
+                    lines == 0 ? 0 : 1e6 * static_cast<double>(changed) / static_cast<double>(lines), documents.size());
+        return changed;
+    }
+
+    // Lines in documents of kDocumentLines.
+    static std::vector<std::vector<std::u16string>> InDocuments(const std::vector<std::u16string>& lines) {
+        std::vector<std::vector<std::u16string>> documents;
+        for (size_t from = 0; from < lines.size(); from += kDocumentLines) {
+            documents.emplace_back(lines.begin() + static_cast<std::ptrdiff_t>(from),
+                                   lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), from + kDocumentLines)));
+        }
+        return documents;
+    }
+
+    // How many lines a document of the recall measures holds: about a page
+    // of posts or of a program's messages.
+    static constexpr size_t kDocumentLines = 20;
+
     // How many of `lines` change, as they are; prints it per million.
     size_t Changed(const char* what, const std::vector<std::u16string>& lines, KeyLayout layout = kKedmanee) {
         size_t changed = 0;
@@ -210,6 +276,10 @@ TEST_F(RelayoutMeasure, LinesTypedWholeWithTheWrongLayout) {
         EXPECT_GT(english.size(), 1000u);
         EXPECT_GE(thaiExact, kedmanee ? 97.8 : 96.8);
         EXPECT_GE(englishExact, kedmanee ? 98.5 : 98.9);
+        const double thaiInDocuments = ExactInDocuments(kedmanee ? "Thai posts typed on US keys (Kedmanee)" : "Thai posts typed on US keys (Pattachote)", thai, layout);
+        const double englishInDocuments = ExactInDocuments(kedmanee ? "English typed on Kedmanee keys" : "English typed on Pattachote keys", english, layout);
+        EXPECT_GE(thaiInDocuments, thaiExact);
+        EXPECT_GE(englishInDocuments, englishExact);
     }
 }
 
@@ -218,6 +288,8 @@ TEST_F(RelayoutMeasure, LinesSwitchedAtASpace) {
     const std::vector<Case> english = SwitchedLines(WholeLines(*english_, false, kKedmanee));
     EXPECT_GE(Exact("Thai posts switched at a space", thai, kKedmanee), 95.0);
     EXPECT_GE(Exact("English switched at a space", english, kKedmanee), 97.3);
+    EXPECT_GE(ExactInDocuments("Thai posts switched at a space", thai, kKedmanee), 95.0);
+    EXPECT_GE(ExactInDocuments("English switched at a space", english, kKedmanee), 97.3);
 }
 
 TEST_F(RelayoutMeasure, HalfTheLinesWrong) {
@@ -229,6 +301,9 @@ TEST_F(RelayoutMeasure, HalfTheLinesWrong) {
         }
     }
     EXPECT_GE(Exact("Half the lines wrong (Thai and English)", cases, kKedmanee), 99.1);
+    // In documents, half of whose lines read as they are: a doubtful line
+    // there has as many neighbours typed wrong as right.
+    EXPECT_GE(ExactInDocuments("Half the lines wrong (Thai and English)", cases, kKedmanee), 99.1);
 }
 
 TEST_F(RelayoutMeasure, CleanPostsAndEnglishStay) {
@@ -238,6 +313,9 @@ TEST_F(RelayoutMeasure, CleanPostsAndEnglishStay) {
     EXPECT_EQ(Changed("Clean held-back posts (Pattachote)", *posts_, kPattachote), 0u);
     // The aim is none: `msbd >= lsbd` still reads as Thai after the `>=`.
     EXPECT_LE(Changed("Clean English msgids (Pattachote)", *english_, kPattachote), 1u);
+    // In documents a change is only ever taken back.
+    EXPECT_EQ(ChangedInDocuments("Clean held-back posts", InDocuments(*posts_)), 0u);
+    EXPECT_EQ(ChangedInDocuments("Clean English msgids", InDocuments(*english_)), 0u);
 }
 
 TEST_F(RelayoutMeasure, OtherLanguagesStay) {
@@ -265,6 +343,31 @@ TEST_F(RelayoutMeasure, OtherLanguagesStay) {
     EXPECT_GT(languages.size(), 100u);
     const size_t changed = Changed("Other languages' catalogues", lines);
     EXPECT_LE(changed, 9u);
+}
+
+TEST_F(RelayoutMeasure, OtherLanguagesStayInTheirCatalogues) {
+    // Each catalogue of every language but Thai and English read as the
+    // command line reads a file: its translations' lines in their order. A
+    // lone word that reads as Thai (`grupo`) has its catalogue's lines of
+    // that language around it. The aim: at most one line in a million.
+    std::vector<std::vector<std::u16string>> documents;
+    std::error_code ec;
+    for (const auto& dir : std::filesystem::directory_iterator("/usr/share/locale", ec)) {
+        const std::string language = dir.path().filename().string();
+        if (language.rfind("th", 0) == 0 || language.rfind("en", 0) == 0) continue;
+        for (const auto& file : std::filesystem::directory_iterator(dir.path() / "LC_MESSAGES", ec)) {
+            if (file.path().extension() != ".mo") continue;
+            std::vector<std::u16string> document;
+            for (const CatalogMessage& m : ReadMoCatalog(file.path())) {
+                for (const std::string& line : SplitLines(m.translation)) document.push_back(Utf16Of(line));
+            }
+            if (!document.empty()) documents.push_back(std::move(document));
+        }
+    }
+    EXPECT_GT(documents.size(), 1000u);
+    size_t lines = 0;
+    for (const auto& document : documents) lines += document.size();
+    EXPECT_LE(ChangedInDocuments("Other languages' catalogues", documents), lines / 1000000);
 }
 
 TEST_F(RelayoutMeasure, ThaiPostsWithEnglishWords) {
@@ -305,4 +408,5 @@ TEST_F(RelayoutMeasure, ThaiPostsWithEnglishWords) {
     }
     EXPECT_GT(cases.size(), 500u);
     EXPECT_GE(Exact("Thai posts with English words, Thai typed on US keys", cases, kKedmanee), 51.3);
+    EXPECT_GE(ExactInDocuments("Thai posts with English words, Thai typed on US keys", cases, kKedmanee), 51.3);
 }

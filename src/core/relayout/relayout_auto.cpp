@@ -747,8 +747,9 @@ bool HasOtherScript(std::u16string_view line) {
     return false;
 }
 
-// The line with the runs judged wrong put back; adds them to *counts.
-std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout) {
+// The line with the runs judged wrong put back; adds them to *counts, and
+// what they gain together to *gain when given.
+std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout, double* gain = nullptr) {
     std::vector<Run> runs;
     for (size_t i = 0; i < line.size();) {
         if (IsRunSeparator(line[i])) {
@@ -805,23 +806,54 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
             Reading(line.substr(r.start, r.length), r.direction, r.first, r.last, r.thaiOnly, r.showSigns, layout);
         out.replace(r.start, r.length, reading);
         ++(r.direction == kToThai ? counts->toThai : counts->toEnglish);
+        if (gain) *gain += r.gain;
     }
     return out;
 }
 
+// Whether the line holds kLettersThatRead letters in a row (Thai, Latin or
+// another script's): text that reads, as opposed to numbers, signs and codes.
+constexpr size_t kLettersThatRead = 3;
+bool HoldsWord(std::u16string_view line) {
+    size_t row = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i];
+        const bool letter = IsAsciiLetter(c) || (IsThaiUnit(c) && !IsThaiDigit(c) && c != 0x0E3F) ||
+                            (c >= 0xC0 && c != 0xD7 && c != 0xF7 && !IsThaiUnit(c) && !IsNeutral(line, i));
+        row = letter ? row + 1 : 0;
+        if (row >= kLettersThatRead) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-
-std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout) {
-    if (HasOtherScript(line)) return std::u16string(line);
+JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
+    JudgedLine judged;
+    judged.text = std::u16string(line);
+    judged.evidence = HoldsWord(line) ? kReadsAsItStands : kNoEvidence;
+    if (HasOtherScript(line)) return judged;
     RelayoutCounts changed;
-    std::u16string out = PutBackLine(line, &changed, layout);
-    if (out == line) return out;
+    double gain = 0;
+    std::u16string out = PutBackLine(line, &changed, layout, &gain);
+    if (out == line) return judged;
     // A line put back must stand as it is when judged again; where it would
     // not (the runs' context moved), the judging is unsure: the line stays.
     RelayoutCounts again;
-    if (PutBackLine(out, &again, layout) != out) return std::u16string(line);
-    counts->toThai += changed.toThai;
-    counts->toEnglish += changed.toEnglish;
-    return out;
+    if (PutBackLine(out, &again, layout) != out) {
+        judged.evidence = kNoEvidence;
+        return judged;
+    }
+    judged.original = std::move(judged.text);
+    judged.text = std::move(out);
+    judged.counts = changed;
+    judged.evidence = gain < kSureGain ? kDoubtfulChange : kSureChange;
+    return judged;
+}
+
+std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout) {
+    JudgedLine judged = JudgeLineAuto(line, layout);
+    counts->toThai += judged.counts.toThai;
+    counts->toEnglish += judged.counts.toEnglish;
+    return std::move(judged.text);
 }

@@ -2,7 +2,8 @@
 // line put back: Thai typed under US (l;ylfu for สวัสดี) and English typed
 // under Kedmanee (้ำสสน for hello), or under Pattachote. Judged by the
 // compiled-in character models of Thai, English and other languages' text
-// (src/core/model/): platform-free, nothing read at run time.
+// (src/core/model/): platform-free, nothing read at run time. A line judged
+// alone may be doubtful; relayout_document.h judges it by its neighbours.
 #pragma once
 
 #include <cstddef>
@@ -21,3 +22,28 @@ struct RelayoutCounts {
 // everything else as it was; `layout` is the Thai layout of the keys. Adds
 // what it changed to *counts.
 std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout = kKedmanee);
+
+// What a judged line says of the text around it.
+enum LineEvidence : unsigned char {
+    kNoEvidence,       // no word (empty, numbers, signs), or a change judged unsure
+    kReadsAsItStands,  // words, and nothing changed
+    kSureChange,       // runs put back that together gain kSureGain or more
+    kDoubtfulChange,   // runs put back that gain less: words of another
+                       // language (`grupo`) may read as a Thai word that well
+};
+
+// What the runs put back in a line must gain together, in nats, for the
+// change to stand on its own. Lone words of other languages typed as they are
+// gain up to 9 as Thai (`grupoj=`, `d'abr.`); so do one-word Thai posts typed
+// on US keys (`mugff`, 6.8). Those lines take their neighbours' word.
+constexpr double kSureGain = 12.0;
+
+struct JudgedLine {
+    std::u16string text;      // the line put back (as RelayoutLineAuto gives it)
+    std::u16string original;  // the line as it was, where text differs; else empty
+    RelayoutCounts counts;    // the runs put back
+    LineEvidence evidence = kNoEvidence;
+};
+
+// RelayoutLineAuto's judgement of one line, and how sure it is.
+JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout = kKedmanee);

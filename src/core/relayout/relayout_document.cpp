@@ -1,0 +1,85 @@
+// relayout --auto over a text of many lines: a doubtful change judged by the
+// lines around it (see relayout_document.h).
+#include "relayout_document.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+size_t UnitsOf(const DocumentLine& line) { return line.judged.text.size() + line.judged.original.size(); }
+
+// Settles the first held line, a doubtful change, by its window: the lines
+// handed on before it and those held after it.
+void SettleDoubtful(RelayoutDocument* document) {
+    size_t sure = 0, standing = 0;
+    auto count = [&](LineEvidence e) {
+        sure += e == kSureChange;
+        standing += e == kReadsAsItStands;
+    };
+    for (LineEvidence e : document->before) count(e);
+    const size_t after = std::min(document->held.size(), kWindowLines + 1);
+    for (size_t k = 1; k < after; ++k) count(document->held[k].judged.evidence);
+    JudgedLine& judged = document->held.front().judged;
+    if (KeepDoubtfulChange(sure, standing)) return;
+    judged.text = std::move(judged.original);
+    judged.original.clear();
+    judged.counts = RelayoutCounts{};
+}
+
+// Hands on the held lines up to the first doubtful change whose window is
+// not complete yet; with `end`, all of them.
+bool HandOn(RelayoutDocument* document, bool end, const DocumentOutput& out) {
+    while (!document->held.empty()) {
+        DocumentLine& first = document->held.front();
+        if (first.judged.evidence == kDoubtfulChange) {
+            const bool waiting = document->held.size() <= kWindowLines && document->heldUnits <= kWindowUnits;
+            if (waiting && !end) return true;
+            SettleDoubtful(document);
+        }
+        document->counts.toThai += first.judged.counts.toThai;
+        document->counts.toEnglish += first.judged.counts.toEnglish;
+        document->before.push_back(first.judged.evidence);
+        if (document->before.size() > kWindowLines) document->before.pop_front();
+        document->heldUnits -= UnitsOf(first);
+        const DocumentLine line = std::move(first);
+        document->held.pop_front();
+        if (!out(line.judged.text, line.end)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool KeepDoubtfulChange(size_t sureChanges, size_t readAsTheyStand) {
+    if (sureChanges == 0) return readAsTheyStand == 0;
+    return readAsTheyStand <= sureChanges;
+}
+
+bool RelayoutDocumentLine(RelayoutDocument* document, std::u16string_view line, std::string end,
+                          const DocumentOutput& out) {
+    document->held.push_back({JudgeLineAuto(line, document->layout), std::move(end)});
+    document->heldUnits += UnitsOf(document->held.back());
+    return HandOn(document, false, out);
+}
+
+bool RelayoutDocumentEnd(RelayoutDocument* document, const DocumentOutput& out) {
+    return HandOn(document, true, out);
+}
+
+std::vector<std::u16string> RelayoutLinesAuto(const std::vector<std::u16string>& lines, RelayoutCounts* counts,
+                                              KeyLayout layout) {
+    RelayoutDocument document;
+    document.layout = layout;
+    std::vector<std::u16string> out;
+    out.reserve(lines.size());
+    const DocumentOutput keep = [&](const std::u16string& text, const std::string&) {
+        out.push_back(text);
+        return true;
+    };
+    for (const std::u16string& line : lines) RelayoutDocumentLine(&document, line, std::string(), keep);
+    RelayoutDocumentEnd(&document, keep);
+    counts->toThai += document.counts.toThai;
+    counts->toEnglish += document.counts.toEnglish;
+    return out;
+}

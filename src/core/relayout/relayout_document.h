@@ -1,0 +1,57 @@
+// relayout --auto over a text of many lines. Each line is judged alone
+// (JudgeLineAuto); then a doubtful change, which a line alone cannot tell
+// from a word of another language, takes the word of the lines around it:
+// amid lines typed with the wrong layout it stands, amid lines that read as
+// they are it does not. It streams: past lines leave only what they said,
+// and at most kWindowLines lines after a doubtful one (kWindowUnits of text)
+// wait for its turn.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "relayout_auto.h"
+
+// How many lines before and after a doubtful change have a say in it.
+constexpr size_t kWindowLines = 64;
+// How much text (UTF-16 units) waits at most; past that a doubtful change is
+// judged by the lines after it that came so far.
+constexpr size_t kWindowUnits = size_t{4} << 20;
+
+// Whether a doubtful change stands, where the other lines of its window hold
+// `sureChanges` changes that stand on their own and `readAsTheyStand` lines of
+// words left as they are. With neither (a line alone, or amid lines without
+// words or of doubtful changes only) it stands, as judged alone.
+bool KeepDoubtfulChange(size_t sureChanges, size_t readAsTheyStand);
+
+// Hands on one line, in order: its text, and what the caller put after it
+// (its line end). Returns false to stop.
+using DocumentOutput = std::function<bool(const std::u16string& text, const std::string& end)>;
+
+struct DocumentLine {
+    JudgedLine judged;
+    std::string end;
+};
+
+struct RelayoutDocument {
+    KeyLayout layout = kKedmanee;
+    std::deque<LineEvidence> before;  // what the last lines handed on said, kWindowLines at most
+    std::deque<DocumentLine> held;    // lines judged, not yet handed on; the first a doubtful change
+    size_t heldUnits = 0;
+    RelayoutCounts counts;            // the runs put back in the lines handed on
+};
+
+// Judges the next line (without its line end) and hands on every line whose
+// turn has come. Returns false as soon as `out` does.
+bool RelayoutDocumentLine(RelayoutDocument* document, std::u16string_view line, std::string end,
+                          const DocumentOutput& out);
+// Hands on the lines still held, at the end of the text.
+bool RelayoutDocumentEnd(RelayoutDocument* document, const DocumentOutput& out);
+
+// A whole text given as its lines, in order; adds the runs put back to *counts.
+std::vector<std::u16string> RelayoutLinesAuto(const std::vector<std::u16string>& lines, RelayoutCounts* counts,
+                                              KeyLayout layout = kKedmanee);
