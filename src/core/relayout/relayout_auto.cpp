@@ -811,19 +811,23 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
     return out;
 }
 
-// Whether the line holds kLettersThatRead letters in a row (Thai, Latin or
-// another script's): text that reads, as opposed to numbers, signs and codes.
+// What the line reads as left as it is: kThaiStands where it holds
+// kLettersThatRead Thai letters in a row, else kOtherStands where it holds as
+// many Latin letters or another script's, else (numbers, signs) kNoEvidence.
 constexpr size_t kLettersThatRead = 3;
-bool HoldsWord(std::u16string_view line) {
-    size_t row = 0;
+LineEvidence WordsOf(std::u16string_view line) {
+    size_t thai = 0, other = 0;
+    bool otherWord = false;
     for (size_t i = 0; i < line.size(); ++i) {
         const char16_t c = line[i];
-        const bool letter = IsAsciiLetter(c) || (IsThaiUnit(c) && !IsThaiDigit(c) && c != 0x0E3F) ||
-                            (c >= 0xC0 && c != 0xD7 && c != 0xF7 && !IsThaiUnit(c) && !IsNeutral(line, i));
-        row = letter ? row + 1 : 0;
-        if (row >= kLettersThatRead) return true;
+        const bool thaiLetter = IsThaiUnit(c) && !IsThaiDigit(c) && c != 0x0E3F;
+        const bool otherLetter = IsAsciiLetter(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && !IsThaiUnit(c) && !IsNeutral(line, i));
+        thai = thaiLetter ? thai + 1 : 0;
+        other = otherLetter ? other + 1 : 0;
+        if (thai >= kLettersThatRead) return kThaiStands;
+        otherWord = otherWord || other >= kLettersThatRead;
     }
-    return false;
+    return otherWord ? kOtherStands : kNoEvidence;
 }
 
 }  // namespace
@@ -831,7 +835,7 @@ bool HoldsWord(std::u16string_view line) {
 JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     JudgedLine judged;
     judged.text = std::u16string(line);
-    judged.evidence = HoldsWord(line) ? kReadsAsItStands : kNoEvidence;
+    judged.evidence = WordsOf(line);
     if (HasOtherScript(line)) return judged;
     RelayoutCounts changed;
     double gain = 0;

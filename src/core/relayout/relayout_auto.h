@@ -26,7 +26,8 @@ std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts
 // What a judged line says of the text around it.
 enum LineEvidence : unsigned char {
     kNoEvidence,       // no word (empty, numbers, signs), or a change judged unsure
-    kReadsAsItStands,  // words, and nothing changed
+    kThaiStands,       // Thai words, and nothing changed
+    kOtherStands,      // words of Latin letters or another script, and nothing changed
     kSureChange,       // runs put back that together gain kSureGain or more
     kDoubtfulChange,   // runs put back that gain less: words of another
                        // language (`grupo`) may read as a Thai word that well

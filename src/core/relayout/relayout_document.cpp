@@ -12,16 +12,18 @@ size_t UnitsOf(const DocumentLine& line) { return line.judged.text.size() + line
 // Settles the first held line, a doubtful change, by its window: the lines
 // handed on before it and those held after it.
 void SettleDoubtful(RelayoutDocument* document) {
-    size_t sure = 0, standing = 0;
+    JudgedLine& judged = document->held.front().judged;
+    const bool toThai = judged.counts.toThai >= judged.counts.toEnglish;
+    size_t forIt = 0, againstIt = 0;
     auto count = [&](LineEvidence e) {
-        sure += e == kSureChange;
-        standing += e == kReadsAsItStands;
+        const int says = SaysOfDoubtful(e, toThai);
+        forIt += says > 0;
+        againstIt += says < 0;
     };
     for (LineEvidence e : document->before) count(e);
     const size_t after = std::min(document->held.size(), kWindowLines + 1);
     for (size_t k = 1; k < after; ++k) count(document->held[k].judged.evidence);
-    JudgedLine& judged = document->held.front().judged;
-    if (KeepDoubtfulChange(sure, standing)) return;
+    if (KeepDoubtfulChange(forIt, againstIt)) return;
     judged.text = std::move(judged.original);
     judged.original.clear();
     judged.counts = RelayoutCounts{};
@@ -51,9 +53,17 @@ bool HandOn(RelayoutDocument* document, bool end, const DocumentOutput& out) {
 
 }  // namespace
 
-bool KeepDoubtfulChange(size_t sureChanges, size_t readAsTheyStand) {
-    if (sureChanges == 0) return readAsTheyStand == 0;
-    return readAsTheyStand <= sureChanges;
+bool KeepDoubtfulChange(size_t forIt, size_t againstIt) {
+    return againstIt <= forIt;
+}
+
+int SaysOfDoubtful(LineEvidence neighbour, bool toThai) {
+    switch (neighbour) {
+    case kSureChange: return 1;
+    case kThaiStands: return toThai ? 1 : -1;
+    case kOtherStands: return toThai ? -1 : 1;
+    default: return 0;
+    }
 }
 
 bool RelayoutDocumentLine(RelayoutDocument* document, std::u16string_view line, std::string end,

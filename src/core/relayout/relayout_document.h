@@ -22,11 +22,18 @@ constexpr size_t kWindowLines = 64;
 // judged by the lines after it that came so far.
 constexpr size_t kWindowUnits = size_t{4} << 20;
 
-// Whether a doubtful change stands, where the other lines of its window hold
-// `sureChanges` changes that stand on their own and `readAsTheyStand` lines of
-// words left as they are. With neither (a line alone, or amid lines without
-// words or of doubtful changes only) it stands, as judged alone.
-bool KeepDoubtfulChange(size_t sureChanges, size_t readAsTheyStand);
+// Whether a doubtful change stands, where `forIt` of the other lines of its
+// window say the text was typed with the wrong layout or is in the language
+// the change reads in, and `againstIt` that it is in the language the change
+// reads from. With neither (a line alone, or amid lines without words or of
+// doubtful changes only) it stands, as judged alone.
+bool KeepDoubtfulChange(size_t forIt, size_t againstIt);
+
+// What a line's neighbour says of a doubtful change to Thai (`toThai`) or to
+// English: +1 for it, -1 against, 0 nothing. Changes that stand on their own
+// say the typist's layout was wrong; lines of Thai that stand say the text is
+// Thai, lines of Latin letters (or another script's) that it is not.
+int SaysOfDoubtful(LineEvidence neighbour, bool toThai);
 
 // Hands on one line, in order: its text, and what the caller put after it
 // (its line end). Returns false to stop.
