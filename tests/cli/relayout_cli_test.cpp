@@ -85,6 +85,51 @@ TEST(RelayoutStream, ALineLongerThanItHoldsIsJudgedInPiecesCutAtSpaces) {
     EXPECT_EQ(Output(kRelayoutAuto, word), word);
 }
 
+namespace {
+
+// A file of Spanish messages with a line of one word that, alone, reads as a
+// Thai word typed on US keys (`grupo` as เพียน); CR LF ends, none at the end.
+const char kSpanish[] =
+    "Seleccione el grupo de trabajo\r\n"
+    "Nombre del usuario\r\n"
+    "grupo\r\n"
+    "No se puede abrir el archivo «%s»\r\n"
+    "\r\n"
+    "Archivo guardado";
+
+// Thai posts typed on US keys (Kedmanee), one of them a lone word that gains
+// no more as Thai than `grupo` does: ทีเดด.
+const char kThaiTyped[] =
+    "l;ylfu8iy[ mugfu\n"
+    "mugff\n"
+    ";yoouhwxgmujp;mtg],k\n"
+    "vkdkLfu,kdg]p\n"
+    "ri6j'ouh0td]y[[hkoc]h;";
+const char kThaiBack[] =
+    "สวัสดีครับ ทีเดี\n"
+    "ทีเดด\n"
+    "วันนี้ไปเที่ยวทะเลมา\n"
+    "อากาศดีมากเลย\n"
+    "พรุ่งนี้จะกลับบ้านแล้ว";
+
+}  // namespace
+
+TEST(RelayoutStream, ADoubtfulLineTakesTheWordOfTheLinesAroundIt) {
+    for (size_t block : {kDefaultBlockSize, size_t{1}, size_t{7}}) {
+        EXPECT_EQ(Output(kRelayoutAuto, kSpanish, block), kSpanish) << "block " << block;
+        EXPECT_EQ(Output(kRelayoutAuto, kThaiTyped, block), kThaiBack) << "block " << block;
+    }
+    // Alone, or with nothing around it that reads, it is judged as a line
+    // alone always was.
+    EXPECT_EQ(Output(kRelayoutAuto, "grupo\n"), "เพียน\n");
+    EXPECT_EQ(Output(kRelayoutAuto, "5555\n\ngrupo\n- 12:30 -\n"), "5555\n\nเพียน\n- 12:30 -\n");
+    // More than a window's lines away, the Spanish has no say.
+    std::string far = "grupo\n";
+    for (int i = 0; i < 70; ++i) far += "\n";
+    EXPECT_EQ(Output(kRelayoutAuto, far + "Nombre del usuario\n"), "เพียน\n" + far.substr(6) + "Nombre del usuario\n");
+    EXPECT_EQ(Output(kRelayoutAuto, "Nombre del usuario\n" + far), "Nombre del usuario\n" + far);
+}
+
 TEST(RelayoutStream, InvalidUtf8NamesItsByteAfterWritingWhatCameBefore) {
     const struct {
         RelayoutMode mode;
@@ -118,6 +163,19 @@ TEST_F(RelayoutProcess, AutoWithReportAndOut) {
     EXPECT_EQ(err_, "tolvane-cli: standard input: relayout changed 0 runs: 0 to Thai, 0 to English\n");
     EXPECT_EQ(Run("relayout --auto", "l;ylfu\n"), 0);
     EXPECT_EQ(err_, "");
+    // A doubtful line: alone from a pipe it changes, in a file of Spanish
+    // it stays, and --report counts what was written.
+    EXPECT_EQ(Run("relayout --auto --report", "mugff\n"), 0);
+    EXPECT_EQ(out_, "ทีเดด\n");
+    EXPECT_EQ(err_, "tolvane-cli: standard input: relayout changed 1 run: 1 to Thai, 0 to English\n");
+    WriteFile(Work("es.txt"), kSpanish);
+    EXPECT_EQ(Run("relayout --auto --report es.txt"), 0);
+    EXPECT_EQ(out_, kSpanish);
+    EXPECT_EQ(err_, "tolvane-cli: 'es.txt': relayout changed 0 runs: 0 to Thai, 0 to English\n");
+    WriteFile(Work("th.txt"), kThaiTyped);
+    EXPECT_EQ(Run("relayout --auto --report th.txt"), 0);
+    EXPECT_EQ(out_, kThaiBack);
+    EXPECT_EQ(err_, "tolvane-cli: 'th.txt': relayout changed 6 runs: 6 to Thai, 0 to English\n");
 
     WriteFile(Work("in.txt"), "l;ylfu");
     EXPECT_EQ(Run("relayout -o out.txt --to-thai in.txt"), 0);
