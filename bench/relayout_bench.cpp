@@ -5,6 +5,8 @@
 // mapping and memcpy over the same units. Bytes are counted as UTF-8, as the
 // command reads them. Before anything is timed, the share of typed lines that
 // come back exactly is printed, so that the speed is that of the real work.
+// RelayoutLinesAuto runs over the same lines as one document, as the command
+// reads a file: each line judged, and doubtful ones by their neighbours.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "layout_keys.h"
 #include "mo_catalog.h"
 #include "relayout_auto.h"
+#include "relayout_document.h"
 #include "utf_text.h"
 
 namespace {
@@ -56,6 +59,13 @@ void Register(const std::string& name, const Lines& input) {
         for (auto _ : state) {
             RelayoutCounts counts;
             for (const std::u16string& line : in->lines) benchmark::DoNotOptimize(RelayoutLineAuto(line, &counts));
+        }
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in->utf8Bytes));
+    })->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("RelayoutLineAuto/" + name + "/document").c_str(), [in](benchmark::State& state) {
+        for (auto _ : state) {
+            RelayoutCounts counts;
+            benchmark::DoNotOptimize(RelayoutLinesAuto(in->lines, &counts));
         }
         state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * in->utf8Bytes));
     })->Unit(benchmark::kMillisecond)->UseRealTime();

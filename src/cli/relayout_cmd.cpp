@@ -27,7 +27,8 @@ const char kRelayoutHelp[] =
     "  --to-thai     reads US keys as the Thai layout's\n"
     "  --to-english  the reverse\n"
     "  --auto        puts back, line by line, only the runs between spaces that\n"
-    "                were clearly typed with the wrong layout\n"
+    "                were clearly typed with the wrong layout; a line that is\n"
+    "                only a little more likely wrong follows the lines around it\n"
     "  --report      with --auto: how many runs changed, on standard error\n"
     "  --layout NAME the Thai layout: kedmanee (the default) or pattachote\n";
 
