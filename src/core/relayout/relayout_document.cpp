@@ -44,9 +44,9 @@ bool HandOn(RelayoutDocument* document, bool end, const DocumentOutput& out) {
         document->before.push_back(first.judged.evidence);
         if (document->before.size() > kWindowLines) document->before.pop_front();
         document->heldUnits -= UnitsOf(first);
-        const DocumentLine line = std::move(first);
+        const bool written = out(first.judged.text, first.end);
         document->held.pop_front();
-        if (!out(line.judged.text, line.end)) return false;
+        if (!written) return false;
     }
     return true;
 }
