@@ -38,6 +38,21 @@ TEST(RelayoutDocument, ADoubtfulLineFollowsItsNeighbours) {
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(Judge(cases[i].in), cases[i].out) << "case " << i;
 }
 
+TEST(RelayoutDocument, AShortLineKeptAloneComesBackAmidLinesTypedWrong) {
+    // `dbo` (กิน) and `-vicdjo` (ขอรแก่น: a line that starts like an
+    // option) are kept alone; amid Thai typed on US keys they come back,
+    // amid Spanish or clean Thai they stay.
+    const Lines typed = {u"l;ylfu8iy[ mugfu", u"dbo", u"vkdkLfu,kdg]p", u"-vicdjo", u"ri6j'ouh0td]y[[hkoc]h;"};
+    const Lines back = {u"สวัสดีครับ ทีเดี", u"กิน", u"อากาศดีมากเลย", u"ขอรแก่น", u"พรุ่งนี้จะกลับบ้านแล้ว"};
+    EXPECT_EQ(Judge(typed), back);
+    EXPECT_EQ(Judge({u"dbo"}), Lines{u"dbo"});
+    EXPECT_EQ(Judge({u"-vicdjo"}), Lines{u"-vicdjo"});
+    const Lines spanish = {u"Nombre del usuario", u"dbo", u"Archivo guardado", u"-vicdjo"};
+    EXPECT_EQ(Judge(spanish), spanish);
+    const Lines thai = {u"สวัสดีครับ", u"dbo", u"อากาศดีมากเลย"};
+    EXPECT_EQ(Judge(thai), thai);
+}
+
 TEST(RelayoutDocument, HoldsBackNoMoreThanItsWindow) {
     // A doubtful line is handed on once kWindowLines lines follow it, or once
     // the lines held pass kWindowUnits; the lines after it follow in order.

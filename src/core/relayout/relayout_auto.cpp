@@ -747,9 +747,18 @@ bool HasOtherScript(std::u16string_view line) {
     return false;
 }
 
+// How PutBackLine treats a line that its runs alone do not show clearly.
+struct LineGuards {
+    bool bold = false;     // put it back all the same (the lines around it vouch for it)
+    bool held = false;     // set where the guards kept runs as they were
+};
+
 // The line with the runs judged wrong put back; adds them to *counts, and
 // what they gain together to *gain when given.
-std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout, double* gain = nullptr) {
+std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout, double* gain = nullptr,
+                           LineGuards* guards = nullptr) {
+    LineGuards none;
+    if (!guards) guards = &none;
     std::vector<Run> runs;
     for (size_t i = 0; i < line.size();) {
         if (IsRunSeparator(line[i])) {
@@ -786,11 +795,13 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
     // nothing around it to show the layout: it must gain clearly.
     if (runs.size() == 1 && runs[0].direction != kKeep &&
         runs[0].length <= (runs[0].direction == kToThai ? kLoneShortRun : kLoneShortRun + 1) &&
-        runs[0].gain < kLoneShortGain) {
+        runs[0].gain < kLoneShortGain && !guards->bold) {
+        guards->held = guards->held || runs[0].gain > 0;
         return std::u16string(line);
     }
     // Nor has a line of one option (`-mdvbf`).
-    if (runs.size() == 1 && runs[0].direction == kToThai && line[runs[0].start] == u'-' && runs[0].gain < kLoneOptionGain) {
+    if (runs.size() == 1 && runs[0].direction == kToThai && line[runs[0].start] == u'-' && runs[0].gain < kLoneOptionGain && !guards->bold) {
+        guards->held = guards->held || runs[0].gain > 0;
         return std::u16string(line);
     }
     std::vector<RunText> texts;
@@ -798,7 +809,11 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
     for (const Run& r : runs) texts.push_back(TextOf(line, r, layout));
     std::u16string out(line);
     std::vector<bool> wrong = ChooseWrongRuns(runs, texts, layout);
-    KeepUnclearUsRuns(line, runs, &wrong);
+    if (!guards->bold) {
+        const std::vector<bool> chosen = wrong;
+        KeepUnclearUsRuns(line, runs, &wrong);
+        guards->held = guards->held || wrong != chosen;
+    }
     for (size_t k = 0; k < runs.size(); ++k) {
         const Run& r = runs[k];
         if (!wrong[k] || r.direction == kKeep) continue;
@@ -830,6 +845,21 @@ LineEvidence WordsOf(std::u16string_view line) {
     return otherWord ? kOtherStands : kNoEvidence;
 }
 
+// Where the guards kept a line as it was, what it would read as without them:
+// a change the lines around it may vouch for.
+void HoldBack(std::u16string_view line, KeyLayout layout, JudgedLine* judged) {
+    LineGuards bold;
+    bold.bold = true;
+    RelayoutCounts counts;
+    std::u16string out = PutBackLine(line, &counts, layout, nullptr, &bold);
+    if (out == line) return;
+    RelayoutCounts again;
+    if (PutBackLine(out, &again, layout, nullptr, &bold) != out) return;
+    judged->heldBack = std::move(out);
+    judged->heldBackCounts = counts;
+    judged->evidence = kHeldBackChange;
+}
+
 }  // namespace
 
 JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
@@ -839,8 +869,12 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     if (HasOtherScript(line)) return judged;
     RelayoutCounts changed;
     double gain = 0;
-    std::u16string out = PutBackLine(line, &changed, layout, &gain);
-    if (out == line) return judged;
+    LineGuards guards;
+    std::u16string out = PutBackLine(line, &changed, layout, &gain, &guards);
+    if (out == line) {
+        if (guards.held) HoldBack(line, layout, &judged);
+        return judged;
+    }
     // A line put back must stand as it is when judged again; where it would
     // not (the runs' context moved), the judging is unsure: the line stays.
     RelayoutCounts again;

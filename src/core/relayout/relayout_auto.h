@@ -31,6 +31,9 @@ enum LineEvidence : unsigned char {
     kSureChange,       // runs put back that together gain kSureGain or more
     kDoubtfulChange,   // runs put back that gain less: words of another
                        // language (`grupo`) may read as a Thai word that well
+    kHeldBackChange,   // left as it was, as its runs alone do not show the
+                       // layout clearly (a lone short run, `57'` for ถึง); the
+                       // reading is in heldBack
 };
 
 // What the runs put back in a line must gain together, in nats, for the
@@ -44,6 +47,8 @@ struct JudgedLine {
     std::u16string original;  // the line as it was, where text differs; else empty
     RelayoutCounts counts;    // the runs put back
     LineEvidence evidence = kNoEvidence;
+    std::u16string heldBack;        // with kHeldBackChange: the line put back all the same
+    RelayoutCounts heldBackCounts;  // and the runs that would put back
 };
 
 // RelayoutLineAuto's judgement of one line, and how sure it is.

@@ -7,22 +7,35 @@
 
 namespace {
 
-size_t UnitsOf(const DocumentLine& line) { return line.judged.text.size() + line.judged.original.size(); }
+size_t UnitsOf(const DocumentLine& line) {
+    return line.judged.text.size() + line.judged.original.size() + line.judged.heldBack.size();
+}
 
 // Settles the first held line, a doubtful change, by its window: the lines
 // handed on before it and those held after it.
 void SettleDoubtful(RelayoutDocument* document) {
     JudgedLine& judged = document->held.front().judged;
-    const bool toThai = judged.counts.toThai >= judged.counts.toEnglish;
-    size_t forIt = 0, againstIt = 0;
+    const bool heldBack = judged.evidence == kHeldBackChange;
+    const RelayoutCounts& change = heldBack ? judged.heldBackCounts : judged.counts;
+    const bool toThai = change.toThai >= change.toEnglish;
+    size_t sure = 0, forIt = 0, againstIt = 0;
     auto count = [&](LineEvidence e) {
         const int says = SaysOfDoubtful(e, toThai);
+        sure += e == kSureChange;
         forIt += says > 0;
         againstIt += says < 0;
     };
     for (LineEvidence e : document->before) count(e);
     const size_t after = std::min(document->held.size(), kWindowLines + 1);
     for (size_t k = 1; k < after; ++k) count(document->held[k].judged.evidence);
+    if (heldBack) {
+        if (!PutBackHeldChange(sure, forIt, againstIt)) return;
+        judged.original = std::move(judged.text);
+        judged.text = std::move(judged.heldBack);
+        judged.heldBack.clear();
+        judged.counts = judged.heldBackCounts;
+        return;
+    }
     if (KeepDoubtfulChange(forIt, againstIt)) return;
     judged.text = std::move(judged.original);
     judged.original.clear();
@@ -34,7 +47,7 @@ void SettleDoubtful(RelayoutDocument* document) {
 bool HandOn(RelayoutDocument* document, bool end, const DocumentOutput& out) {
     while (!document->held.empty()) {
         DocumentLine& first = document->held.front();
-        if (first.judged.evidence == kDoubtfulChange) {
+        if (first.judged.evidence == kDoubtfulChange || first.judged.evidence == kHeldBackChange) {
             const bool waiting = document->held.size() <= kWindowLines && document->heldUnits <= kWindowUnits;
             if (waiting && !end) return true;
             SettleDoubtful(document);
@@ -55,6 +68,10 @@ bool HandOn(RelayoutDocument* document, bool end, const DocumentOutput& out) {
 
 bool KeepDoubtfulChange(size_t forIt, size_t againstIt) {
     return againstIt <= forIt;
+}
+
+bool PutBackHeldChange(size_t sureChanges, size_t forIt, size_t againstIt) {
+    return sureChanges >= kLeastSureToPutBack && againstIt * kMostAgainstPerFor <= forIt;
 }
 
 int SaysOfDoubtful(LineEvidence neighbour, bool toThai) {

@@ -2,7 +2,9 @@
 // (JudgeLineAuto); then a doubtful change, which a line alone cannot tell
 // from a word of another language, takes the word of the lines around it:
 // amid lines typed with the wrong layout it stands, amid lines that read as
-// they are it does not. It streams: past lines leave only what they said,
+// they are it does not. Likewise a line that its runs alone do not show
+// typed wrong clearly enough (`dbo` for กิน) is put back after all amid lines
+// typed wrong, and nowhere else. It streams: past lines leave only what they said,
 // and at most kWindowLines lines after a doubtful one (kWindowUnits of text)
 // wait for its turn.
 #pragma once
@@ -28,6 +30,15 @@ constexpr size_t kWindowUnits = size_t{4} << 20;
 // reads from. With neither (a line alone, or amid lines without words or of
 // doubtful changes only) it stands, as judged alone.
 bool KeepDoubtfulChange(size_t forIt, size_t againstIt);
+
+// Whether a change held back (a line that its runs alone do not show typed
+// wrong clearly enough) is made after all: only where the window holds
+// kLeastSureToPutBack changes that stand on their own, and at most one line
+// against it for each kMostAgainstPerFor for it. Text typed right holds no
+// such changes, so it stays as it is whatever its neighbours.
+constexpr size_t kLeastSureToPutBack = 2;
+constexpr size_t kMostAgainstPerFor = 4;
+bool PutBackHeldChange(size_t sureChanges, size_t forIt, size_t againstIt);
 
 // What a line's neighbour says of a doubtful change to Thai (`toThai`) or to
 // English: +1 for it, -1 against, 0 nothing. Changes that stand on their own
