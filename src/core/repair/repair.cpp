@@ -468,7 +468,11 @@ const Reading* Decide(const std::u32string& line, std::vector<Reading>& readings
         if ((r.shortRun || r.capitalsOnly) && !ShortThaiWordsThrough1251(r)) continue;
         // Several pages often give the same reading: it is judged once.
         bool seen = false;
-        for (size_t j = 0; j < k && !seen; ++j) seen = readings[j].kind != kRepairNone && readings[j].text == r.text;
+        // A reading that stopped at a character it could not explain holds
+        // only part of its text, and is no reading of the line.
+        for (size_t j = 0; j < k && !seen; ++j) {
+            seen = readings[j].kind != kRepairNone && readings[j].unexplained == 0 && readings[j].text == r.text;
+        }
         if (seen) {
             r.kind = kRepairNone;
             continue;
@@ -482,12 +486,36 @@ const Reading* Decide(const std::u32string& line, std::vector<Reading>& readings
     return best;
 }
 
+constexpr GarbleCodePage kSingleBytePages[] = {kPageWindows1252, kPageLatin1,      kPageWindows1250,
+                                               kPageIso8859_2,   kPageWindows1251, kPageWindows1257,
+                                               kPageWindows1253, kPageWindows1254};
+constexpr int kSingleBytePageCount = sizeof kSingleBytePages / sizeof kSingleBytePages[0];
+
+// What a character beyond ASCII and Thai does in ReadCp874ThroughPage's
+// reading through `page`.
+enum PageCharacter { kPageLeavesUnexplained, kPageMakesOther, kPageMakesThai };
+PageCharacter ReadThroughPage(char32_t c, GarbleCodePage page) {
+    if (c == kReplacement && !PageLostCandidates(page).empty()) return kPageMakesOther;  // a lost character
+    const int b = ByteOf(CodePageTableOf(page), c);
+    if (b < 0x80) return kPageLeavesUnexplained;
+    const CodePageTable& cp874 = CodePageTableOf(kPageWindows874);
+    const char32_t thai = cp874.toUnicode[b];
+    if (cp874.undefined[b] || (thai >= 0xE000 && thai <= 0xF8FF)) return kPageLeavesUnexplained;
+    return IsThai(thai) ? kPageMakesThai : kPageMakesOther;
+}
+
 // What the line holds, so that only the readings that could apply are tried.
 struct LineTraits {
     bool pageCharacter = false;  // a character a single-byte page gives (or U+FFFD)
     bool thaiLead = false;       // เธ or เน: UTF-8's E0 B8, E0 B9 read as code page 874
     bool aGrave = false;         // à¸ or à¹: the same read as Windows-1252 or Latin-1
     bool aTilde = false;         // Ã and a no-break space: E0 read that way twice
+    // Bit k for kSingleBytePages[k]: reading through the page explains every
+    // character beyond ASCII; it makes Thai of one at least. A reading that
+    // leaves a character unexplained or makes no Thai is never taken, and is
+    // not built: most lines with a sign such as … “ ” – fail on that sign.
+    unsigned pagesExplain = (1u << kSingleBytePageCount) - 1;
+    unsigned pagesMakeThai = 0;
 };
 
 LineTraits TraitsOf(const std::u32string& line) {
@@ -501,13 +529,19 @@ LineTraits TraitsOf(const std::u32string& line) {
         if (c == U'เ' && (next == U'ธ' || next == U'น')) t.thaiLead = true;
         if (c == 0x00E0 && (next == 0x00B8 || next == 0x00B9)) t.aGrave = true;
         if (c == 0x00C3 && next == 0x00A0) t.aTilde = true;
+        if (c >= 0x80 && !IsThai(c) && t.pagesExplain != 0) {
+            for (int k = 0; k < kSingleBytePageCount; ++k) {
+                if (!(t.pagesExplain >> k & 1)) continue;
+                switch (ReadThroughPage(c, kSingleBytePages[k])) {
+                    case kPageLeavesUnexplained: t.pagesExplain &= ~(1u << k); break;
+                    case kPageMakesThai: t.pagesMakeThai |= 1u << k; break;
+                    case kPageMakesOther: break;
+                }
+            }
+        }
     }
     return t;
 }
-
-constexpr GarbleCodePage kSingleBytePages[] = {kPageWindows1252, kPageLatin1,      kPageWindows1250,
-                                               kPageIso8859_2,   kPageWindows1251, kPageWindows1257,
-                                               kPageWindows1253, kPageWindows1254};
 
 // Every reading that the line's traits allow.
 std::vector<Reading> ReadingsOf(const std::u32string& line) {
@@ -523,7 +557,11 @@ std::vector<Reading> ReadingsOf(const std::u32string& line) {
         }
     }
     if (traits.pageCharacter) {
-        for (GarbleCodePage page : kSingleBytePages) readings.push_back(ReadCp874ThroughPage(line, page));
+        for (int k = 0; k < kSingleBytePageCount; ++k) {
+            if (((traits.pagesExplain & traits.pagesMakeThai) >> k) & 1) {
+                readings.push_back(ReadCp874ThroughPage(line, kSingleBytePages[k]));
+            }
+        }
     }
     return readings;
 }
