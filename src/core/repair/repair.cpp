@@ -188,24 +188,24 @@ Reading ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, boo
     r.kind = page == kPageWindows874 ? kRepairUtf8AsCp874 : kRepairUtf8AsLatin1;
     r.page = page;
     const CodePageTable& table = CodePageTableOf(page);
-    std::vector<int> bytes(line.size());
-    for (size_t i = 0; i < line.size(); ++i) {
-        int b = ByteOf(table, line[i]);
-        if (b == kNoPageByte) b = lossy && line[i] == kReplacement ? kLostByte : kBarrier;
-        bytes[i] = b;
-    }
+    // The byte the page gave line[j], looked up as the reading gets there: a
+    // reading that stops at a character it cannot explain looks no further.
+    const auto byteAt = [&](size_t j) {
+        const int b = ByteOf(table, line[j]);
+        return b != kNoPageByte ? b : lossy && line[j] == kReplacement ? kLostByte : kBarrier;
+    };
     r.text.reserve(line.size());
     size_t i = 0;
     while (i < line.size()) {
-        const int b = bytes[i];
+        const int b = byteAt(i);
         size_t n = 0;
         char32_t cp = 0, least = 0;
         if (b >= 0xC2 && b <= 0xDF) { n = 2; cp = b & 0x1F; least = 0x80; }
         else if (b >= 0xE0 && b <= 0xEF) { n = 3; cp = b & 0x0F; least = 0x800; }
         else if (b >= 0xF0 && b <= 0xF4) { n = 4; cp = b & 0x07; least = 0x10000; }
         size_t k = 1;
-        for (; n && k < n && i + k < line.size() && IsContinuation(bytes[i + k]); ++k) {
-            cp = cp << 6 | (bytes[i + k] & 0x3F);
+        for (; n && k < n && i + k < line.size() && IsContinuation(byteAt(i + k)); ++k) {
+            cp = cp << 6 | (byteAt(i + k) & 0x3F);
         }
         if (n && k == n && cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
             r.made.push_back(true);
@@ -214,14 +214,14 @@ Reading ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, boo
             i += n;
             continue;
         }
-        if (lossy && b == 0xE0 && k == 2 && (bytes[i + 1] == 0xB8 || bytes[i + 1] == 0xB9)) {
+        if (lossy && b == 0xE0 && k == 2 && (byteAt(i + 1) == 0xB8 || byteAt(i + 1) == 0xB9)) {
             // E0 B8 or E0 B9 and then no continuation byte: the third was
             // lost. U+FFFD stood in its place, or nothing did.
-            r.lost.push_back({r.text.size(), candidates[2 * page + (bytes[i + 1] == 0xB9)]});
+            r.lost.push_back({r.text.size(), candidates[2 * page + (byteAt(i + 1) == 0xB9)]});
             r.made.push_back(true);
             r.text.push_back(kLostMark);
             r.kind = page == kPageWindows874 ? kRepairUtf8AsCp874Lossy : kRepairUtf8AsLatin1Lossy;
-            i += i + 2 < line.size() && bytes[i + 2] == kLostByte ? 3 : 2;
+            i += i + 2 < line.size() && byteAt(i + 2) == kLostByte ? 3 : 2;
             continue;
         }
         if (lossy && n) {
@@ -232,8 +232,8 @@ Reading ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, boo
             size_t m = 1;
             bool replaced = false;
             for (; m < n && i + m < line.size(); ++m) {
-                if (bytes[i + m] == kLostByte) replaced = true;
-                else if (!IsContinuation(bytes[i + m])) break;
+                if (byteAt(i + m) == kLostByte) replaced = true;
+                else if (!IsContinuation(byteAt(i + m))) break;
             }
             if (replaced || (m < n && m >= 2)) {
                 r.made.push_back(false);
@@ -640,14 +640,16 @@ LineTraits TraitsOf(const std::u32string& line) {
     const SingleBytePageViews& views = PageViews();
     for (size_t i = 0; i < line.size(); ++i) {
         const char32_t c = line[i];
+        if (c < 0x80) continue;
         const char32_t next = i + 1 < line.size() ? line[i + 1] : 0;
-        if ((c >= 0x80 && c < 0x0500 && c != 0xA0) || (c >= 0x2000 && c <= 0x2122) || c == kReplacement) {
-            t.pageCharacter = true;
+        if (IsThai(c)) {
+            if (c == U'เ' && (next == U'ธ' || next == U'น')) t.thaiLead = true;
+            continue;
         }
-        if (c == U'เ' && (next == U'ธ' || next == U'น')) t.thaiLead = true;
+        if ((c < 0x0500 && c != 0xA0) || (c >= 0x2000 && c <= 0x2122) || c == kReplacement) t.pageCharacter = true;
         if (c == 0x00E0 && (next == 0x00B8 || next == 0x00B9)) t.aGrave = true;
         if (c == 0x00C3 && next == 0x00A0) t.aTilde = true;
-        if (c >= 0x80 && !IsThai(c) && t.pagesExplain != 0) {
+        if (t.pagesExplain != 0) {
             int bytes[kSingleBytePageCount];
             for (unsigned m = t.pagesExplain; m != 0; m &= m - 1) {
                 const int k = __builtin_ctz(m);
@@ -698,7 +700,10 @@ std::vector<Reading> ReadingsOf(const std::u32string& line) {
 // The code points of well-formed UTF-8, as Utf8ToCodePoints gives them; false
 // at anything else, which Utf8ToCodePoints then judges.
 bool DecodeWellFormedUtf8(std::string_view utf8, std::u32string* out) {
-    out->resize(utf8.size());
+    // As many characters as bytes that do not continue one, at most.
+    size_t starts = 0;
+    for (char b : utf8) starts += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+    out->resize(starts);
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const unsigned char* end = p + utf8.size();
     char32_t* o = out->data();
