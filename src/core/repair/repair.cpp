@@ -322,7 +322,18 @@ const StepBounds& StepBoundTable() {
 // costs at least what ModelStepBound says, so the word is given up as soon as
 // its sum so far and the most the rest can add fall below `least`. Returns
 // the whole score, or a value below `least` (as WordScore does).
-double WordScoreReaching(TextModelId id, std::u32string_view word, bool first, bool last, double least) {
+// Where a walk through a word under a model has got to: the state and the sum
+// after its first `next` characters.
+struct WordWalk {
+    ModelState state;
+    double sum = 0;
+    size_t next = 0;
+};
+
+// With `begun`, the walk goes on from there: the steps it took unchecked end
+// the same way, as every step costs at least its bound.
+double WordScoreReaching(TextModelId id, std::u32string_view word, bool first, bool last, double least,
+                         const WordWalk* begun = nullptr) {
     const CharModel& model = TextModel(id);
     const StepBounds& bounds = StepBoundTable();
     // rest[i]: the most the characters from i on can add.
@@ -336,9 +347,9 @@ double WordScoreReaching(TextModelId id, std::u32string_view word, bool first, b
                                                          : ModelStepBound(model, c);
         rest[i] = rest[i + 1] + bound;
     }
-    ModelState state = first ? ModelStart(model) : ModelState{};
-    double sum = 0;
-    for (size_t i = 0; i < word.size(); ++i) {
+    ModelState state = begun ? begun->state : first ? ModelStart(model) : ModelState{};
+    double sum = begun ? begun->sum : 0;
+    for (size_t i = begun ? begun->next : 0; i < word.size(); ++i) {
         if (sum + rest[i] < least - kBoundSlack) return sum + rest[i];
         sum += ModelStep(model, &state, word[i]);
         if (sum < least) return sum;
@@ -360,8 +371,12 @@ const TextModelId* StandingOrder(std::u32string_view word) {
 }
 
 // The same, given the word's whole score under the first model of `order`.
-double StandingScoreAfter(const TextModelId* order, std::u32string_view word, bool first, bool last, double best) {
-    for (int k = 1; k < 3; ++k) best = std::max(best, WordScoreReaching(order[k], word, first, last, best));
+// With `lastBegun`, the walk under the last model has begun.
+double StandingScoreAfter(const TextModelId* order, std::u32string_view word, bool first, bool last, double best,
+                          const WordWalk* lastBegun = nullptr) {
+    for (int k = 1; k < 3; ++k) {
+        best = std::max(best, WordScoreReaching(order[k], word, first, last, best, k == 2 ? lastBegun : nullptr));
+    }
     return best;
 }
 
@@ -459,11 +474,16 @@ Gain GainOf(const Reading& r, Standing& standing) {
         ModelState lineState = first ? ModelStart(lineModel) : ModelState{};
         double lineSum = 0;
         const size_t together = scoreLine ? std::min(word.size(), lineWord.size()) : 0;
+        // A word without Thai goes under the Thai model last, and most often
+        // gives up half way: it walks along with the two others meanwhile.
+        const bool thaiLast = scoreLine && order[2] == kThaiModel;
+        WordWalk lineThai{first ? ModelStart(thai) : ModelState{}, 0, thaiLast ? together : 0};
         ModelState state = first ? ModelStart(thai) : ModelState{};
         double sum = 0;
         for (size_t j = 0; j < word.size(); ++j) {
             const double step = ModelStep(thai, &state, word[j]);
             if (j < together) lineSum += ModelStep(lineModel, &lineState, lineWord[j]);
+            if (j < lineThai.next) lineThai.sum += ModelStep(thai, &lineThai.state, lineWord[j]);
             sum += step;
             if (r.made[at + j] && IsThai(word[j])) {
                 made += step;
@@ -474,7 +494,7 @@ Gain GainOf(const Reading& r, Standing& standing) {
         if (scoreLine) {
             for (size_t j = together; j < lineWord.size(); ++j) lineSum += ModelStep(lineModel, &lineState, lineWord[j]);
             if (last) lineSum += ModelEnd(lineModel, lineState);
-            standing.Set(i, StandingScoreAfter(order, lineWord, first, last, lineSum));
+            standing.Set(i, StandingScoreAfter(order, lineWord, first, last, lineSum, thaiLast ? &lineThai : nullptr));
         }
         gain.nats += sum - standing.Score(i);
         if (r.page == kPageWindows1251 && StandsAsCyrillicWord(lineWords[i])) gain.nats -= kCyrillicWordMargin;
