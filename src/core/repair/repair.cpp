@@ -318,10 +318,6 @@ const StepBounds& StepBoundTable() {
     return bounds;
 }
 
-// WordScore for a word that must reach `least` to count: every character
-// costs at least what ModelStepBound says, so the word is given up as soon as
-// its sum so far and the most the rest can add fall below `least`. Returns
-// the whole score, or a value below `least` (as WordScore does).
 // Where a walk through a word under a model has got to: the state and the sum
 // after its first `next` characters.
 struct WordWalk {
@@ -330,8 +326,12 @@ struct WordWalk {
     size_t next = 0;
 };
 
-// With `begun`, the walk goes on from there: the steps it took unchecked end
-// the same way, as every step costs at least its bound.
+// WordScore for a word that must reach `least` to count: every character
+// costs at least what ModelStepBound says, so the word is given up as soon as
+// its sum so far and the most the rest can add fall below `least`. Returns
+// the whole score, or a value below `least` (as WordScore does). With
+// `begun`, the walk goes on from there: the steps it took unchecked end the
+// same way, as every step costs at least its bound.
 double WordScoreReaching(TextModelId id, std::u32string_view word, bool first, bool last, double least,
                          const WordWalk* begun = nullptr) {
     const CharModel& model = TextModel(id);
@@ -357,11 +357,10 @@ double WordScoreReaching(TextModelId id, std::u32string_view word, bool first, b
     return last ? sum + ModelEnd(model, state) : sum;
 }
 
-// The natural-log likelihood of a word as it stands under the model that
-// explains it best. The best is the same whichever model goes first; the
-// likeliest best goes first so that the others give up soonest: Thai for a
-// word with Thai in it, else the model of other languages, which knows the
-// letters of Latin-1 and the other pages.
+// The order in which the models score a word as it stands. The best is the
+// same whichever model goes first; the likeliest best goes first so that the
+// others give up soonest: Thai for a word with Thai in it, else the model of
+// other languages, which knows the letters of Latin-1 and the other pages.
 const TextModelId* StandingOrder(std::u32string_view word) {
     bool thai = false;
     for (char32_t c : word) thai = thai || IsThai(c);
@@ -370,8 +369,8 @@ const TextModelId* StandingOrder(std::u32string_view word) {
     return thai ? kThaiFirst : kOtherFirst;
 }
 
-// The same, given the word's whole score under the first model of `order`.
-// With `lastBegun`, the walk under the last model has begun.
+// StandingScore given the word's whole score under the first model of
+// `order`. With `lastBegun`, the walk under the last model has begun.
 double StandingScoreAfter(const TextModelId* order, std::u32string_view word, bool first, bool last, double best,
                           const WordWalk* lastBegun = nullptr) {
     for (int k = 1; k < 3; ++k) {
@@ -380,6 +379,8 @@ double StandingScoreAfter(const TextModelId* order, std::u32string_view word, bo
     return best;
 }
 
+// The natural-log likelihood of a word as it stands under the model that
+// explains it best.
 double StandingScore(std::u32string_view word, bool first, bool last) {
     const TextModelId* order = StandingOrder(word);
     return StandingScoreAfter(order, word, first, last, WordScore(TextModel(order[0]), word, first, last));
