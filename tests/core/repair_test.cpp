@@ -95,6 +95,26 @@ TEST(RepairLine, InvalidUtf8StandsAsItIsAndIsReported) {
         EXPECT_TRUE(r.malformed) << line;
     }
     for (const char* line : {"", "plain", "สวัสดี", "ÊÇÑÊ´Õ"}) EXPECT_FALSE(RepairLine(line).malformed) << line;
+    // The edges of well-formed UTF-8 (Unicode's table of well-formed byte
+    // sequences), each beside a sign so that the line is read in full.
+    const struct {
+        const char* bytes;
+        bool malformed;
+    } kEdges[] = {
+        {"\xC2\x80", false},         {"\xDF\xBF", false},         {"\xE0\xA0\x80", false},
+        {"\xED\x9F\xBF", false},     {"\xEE\x80\x80", false},     {"\xEF\xBF\xBF", false},
+        {"\xF0\x90\x80\x80", false}, {"\xF4\x8F\xBF\xBF", false}, {"\xC0\x80", true},
+        {"\xC1\xBF", true},          {"\xE0\x9F\xBF", true},      {"\xED\xA0\x80", true},
+        {"\xF0\x8F\xBF\xBF", true}, {"\xF4\x90\x80\x80", true}, {"\xF5\x80\x80\x80", true},
+        {"\xE0\xB8", true},          {"\xF0\x9F\x98", true},      {"\x80", true},
+    };
+    for (const auto& edge : kEdges) {
+        for (const std::string& line : {std::string(edge.bytes), "ราคา \xC2\xA3" + std::string(edge.bytes) + " ok"}) {
+            const RepairedLine r = RepairLine(line);
+            EXPECT_EQ(r.malformed, edge.malformed) << line;
+            if (edge.malformed) EXPECT_EQ(r.kind, kRepairNone) << line;
+        }
+    }
 }
 
 // A lost Thai letter is chosen, and said to be; a lost byte of anything else

@@ -61,7 +61,7 @@ struct Reading {
     GarbleCodePage page = kPageWindows874;
     std::u32string text;            // kLostMark where a character is still to be chosen
     std::vector<LostPlace> lost;    // the places of the kLostMarks, in order
-    std::vector<bool> made;         // for each character of `text`: the reading made it
+    std::vector<uint8_t> made;      // for each character of `text`: the reading made it
     size_t unexplained = 0;         // characters beyond ASCII it neither reads nor keeps as Thai
                                     // (the reading stops at the first)
     size_t thaiMade = 0;            // Thai characters it reads (lost ones not included)
@@ -112,7 +112,7 @@ Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
     r.kind = IsLatinPage(page) ? kRepairCp874AsLatin1 : kRepairCp874AsOtherPage;
     r.page = page;
     r.text = line;
-    r.made.assign(line.size(), false);
+    r.made.assign(line.size(), 0);
     const CodePageTable& table = CodePageTableOf(page);
     const CodePageTable& cp874 = CodePageTableOf(kPageWindows874);
     const std::u32string_view lostCandidates = PageLostCandidates(page);
@@ -142,7 +142,7 @@ Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
             }
         }
         if (read) {
-            r.made[i] = true;
+            r.made[i] = 1;
             if (run > 0 && r.text[i] != r.text[i - 1]) oneCharacter = false;
             ++run;
         } else if (run > 0) {
@@ -188,24 +188,24 @@ Reading ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, boo
     r.kind = page == kPageWindows874 ? kRepairUtf8AsCp874 : kRepairUtf8AsLatin1;
     r.page = page;
     const CodePageTable& table = CodePageTableOf(page);
-    std::vector<int> bytes(line.size());
-    for (size_t i = 0; i < line.size(); ++i) {
-        int b = ByteOf(table, line[i]);
-        if (b == kNoPageByte) b = lossy && line[i] == kReplacement ? kLostByte : kBarrier;
-        bytes[i] = b;
-    }
+    // The byte the page gave line[j], looked up as the reading gets there: a
+    // reading that stops at a character it cannot explain looks no further.
+    const auto byteAt = [&](size_t j) {
+        const int b = ByteOf(table, line[j]);
+        return b != kNoPageByte ? b : lossy && line[j] == kReplacement ? kLostByte : kBarrier;
+    };
     r.text.reserve(line.size());
     size_t i = 0;
     while (i < line.size()) {
-        const int b = bytes[i];
+        const int b = byteAt(i);
         size_t n = 0;
         char32_t cp = 0, least = 0;
         if (b >= 0xC2 && b <= 0xDF) { n = 2; cp = b & 0x1F; least = 0x80; }
         else if (b >= 0xE0 && b <= 0xEF) { n = 3; cp = b & 0x0F; least = 0x800; }
         else if (b >= 0xF0 && b <= 0xF4) { n = 4; cp = b & 0x07; least = 0x10000; }
         size_t k = 1;
-        for (; n && k < n && i + k < line.size() && IsContinuation(bytes[i + k]); ++k) {
-            cp = cp << 6 | (bytes[i + k] & 0x3F);
+        for (; n && k < n && i + k < line.size() && IsContinuation(byteAt(i + k)); ++k) {
+            cp = cp << 6 | (byteAt(i + k) & 0x3F);
         }
         if (n && k == n && cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
             r.made.push_back(true);
@@ -214,14 +214,14 @@ Reading ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, boo
             i += n;
             continue;
         }
-        if (lossy && b == 0xE0 && k == 2 && (bytes[i + 1] == 0xB8 || bytes[i + 1] == 0xB9)) {
+        if (lossy && b == 0xE0 && k == 2 && (byteAt(i + 1) == 0xB8 || byteAt(i + 1) == 0xB9)) {
             // E0 B8 or E0 B9 and then no continuation byte: the third was
             // lost. U+FFFD stood in its place, or nothing did.
-            r.lost.push_back({r.text.size(), candidates[2 * page + (bytes[i + 1] == 0xB9)]});
+            r.lost.push_back({r.text.size(), candidates[2 * page + (byteAt(i + 1) == 0xB9)]});
             r.made.push_back(true);
             r.text.push_back(kLostMark);
             r.kind = page == kPageWindows874 ? kRepairUtf8AsCp874Lossy : kRepairUtf8AsLatin1Lossy;
-            i += i + 2 < line.size() && bytes[i + 2] == kLostByte ? 3 : 2;
+            i += i + 2 < line.size() && byteAt(i + 2) == kLostByte ? 3 : 2;
             continue;
         }
         if (lossy && n) {
@@ -232,8 +232,8 @@ Reading ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, boo
             size_t m = 1;
             bool replaced = false;
             for (; m < n && i + m < line.size(); ++m) {
-                if (bytes[i + m] == kLostByte) replaced = true;
-                else if (!IsContinuation(bytes[i + m])) break;
+                if (byteAt(i + m) == kLostByte) replaced = true;
+                else if (!IsContinuation(byteAt(i + m))) break;
             }
             if (replaced || (m < n && m >= 2)) {
                 r.made.push_back(false);
@@ -294,14 +294,96 @@ double WordScore(const CharModel& model, std::u32string_view word, bool first, b
     return last && sum >= least ? sum + ModelEnd(model, state) : sum;
 }
 
-// The natural-log likelihood of a word as it stands under the model that
-// explains it best. A model stops once it falls below the best so far.
-double StandingScore(std::u32string_view word, bool first, bool last) {
-    double best = -1e300;
-    for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
-        best = std::max(best, WordScore(TextModel(id), word, first, last, best));
+// How far below `least` an upper bound of a word's score must fall before
+// the word is given up: far more than the rounding of a sum of a few thousand
+// steps, so the bound decides only what the whole sum would.
+constexpr double kBoundSlack = 1e-6;
+
+// ModelStepBound of each model for Latin-1 and the Thai block, the
+// characters of nearly every word the repair scores as it stands, looked up
+// once.
+struct StepBounds {
+    float latin1[3][0x100];
+    float thai[3][0x80];
+};
+const StepBounds& StepBoundTable() {
+    static const StepBounds bounds = [] {
+        StepBounds b{};
+        for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
+            for (char32_t c = 0; c < 0x100; ++c) b.latin1[id][c] = ModelStepBound(TextModel(id), c);
+            for (char32_t c = 0; c < 0x80; ++c) b.thai[id][c] = ModelStepBound(TextModel(id), 0x0E00 + c);
+        }
+        return b;
+    }();
+    return bounds;
+}
+
+// Where a walk through a word under a model has got to: the state and the sum
+// after its first `next` characters.
+struct WordWalk {
+    ModelState state;
+    double sum = 0;
+    size_t next = 0;
+};
+
+// WordScore for a word that must reach `least` to count: every character
+// costs at least what ModelStepBound says, so the word is given up as soon as
+// its sum so far and the most the rest can add fall below `least`. Returns
+// the whole score, or a value below `least` (as WordScore does). With
+// `begun`, the walk goes on from there: the steps it took unchecked end the
+// same way, as every step costs at least its bound.
+double WordScoreReaching(TextModelId id, std::u32string_view word, bool first, bool last, double least,
+                         const WordWalk* begun = nullptr) {
+    const CharModel& model = TextModel(id);
+    const StepBounds& bounds = StepBoundTable();
+    // rest[i]: the most the characters from i on can add.
+    thread_local std::vector<double> rest;
+    rest.resize(word.size() + 1);
+    rest[word.size()] = 0.0;
+    for (size_t i = word.size(); i-- > 0;) {
+        const char32_t c = word[i];
+        const float bound = c < 0x100                     ? bounds.latin1[id][c]
+                            : c >= 0x0E00 && c < 0x0E80 ? bounds.thai[id][c - 0x0E00]
+                                                         : ModelStepBound(model, c);
+        rest[i] = rest[i + 1] + bound;
+    }
+    ModelState state = begun ? begun->state : first ? ModelStart(model) : ModelState{};
+    double sum = begun ? begun->sum : 0;
+    for (size_t i = begun ? begun->next : 0; i < word.size(); ++i) {
+        if (sum + rest[i] < least - kBoundSlack) return sum + rest[i];
+        sum += ModelStep(model, &state, word[i]);
+        if (sum < least) return sum;
+    }
+    return last ? sum + ModelEnd(model, state) : sum;
+}
+
+// The order in which the models score a word as it stands. The best is the
+// same whichever model goes first; the likeliest best goes first so that the
+// others give up soonest: Thai for a word with Thai in it, else the model of
+// other languages, which knows the letters of Latin-1 and the other pages.
+const TextModelId* StandingOrder(std::u32string_view word) {
+    bool thai = false;
+    for (char32_t c : word) thai = thai || IsThai(c);
+    static constexpr TextModelId kThaiFirst[] = {kThaiModel, kOtherLanguagesModel, kEnglishModel};
+    static constexpr TextModelId kOtherFirst[] = {kOtherLanguagesModel, kEnglishModel, kThaiModel};
+    return thai ? kThaiFirst : kOtherFirst;
+}
+
+// StandingScore given the word's whole score under the first model of
+// `order`. With `lastBegun`, the walk under the last model has begun.
+double StandingScoreAfter(const TextModelId* order, std::u32string_view word, bool first, bool last, double best,
+                          const WordWalk* lastBegun = nullptr) {
+    for (int k = 1; k < 3; ++k) {
+        best = std::max(best, WordScoreReaching(order[k], word, first, last, best, k == 2 ? lastBegun : nullptr));
     }
     return best;
+}
+
+// The natural-log likelihood of a word as it stands under the model that
+// explains it best.
+double StandingScore(std::u32string_view word, bool first, bool last) {
+    const TextModelId* order = StandingOrder(word);
+    return StandingScoreAfter(order, word, first, last, WordScore(TextModel(order[0]), word, first, last));
 }
 
 // The line as it stands, word by word, each word's score worked out when a
@@ -318,6 +400,10 @@ struct Standing {
         scores.resize(words.size());
         scored.assign(words.size(), false);
         cut = true;
+    }
+    void Set(size_t i, double score) {
+        scores[i] = score;
+        scored[i] = true;
     }
     double Score(size_t i) {
         if (!scored[i]) scores[i] = StandingScore(words[i], i == 0, i + 1 == words.size());
@@ -377,17 +463,40 @@ Gain GainOf(const Reading& r, Standing& standing) {
     for (size_t i = 0; i < words.size(); ++i) {
         if (words[i] == lineWords[i]) continue;
         const size_t at = static_cast<size_t>(words[i].data() - r.text.data());
-        ModelState state = i == 0 ? ModelStart(thai) : ModelState{};
+        const std::u32string_view word = words[i], lineWord = lineWords[i];
+        const bool first = i == 0, last = i + 1 == words.size();
+        // The line's word, when not scored yet, goes under its likeliest
+        // model step by step with the reading's word under the Thai model:
+        // the two walks through the models' tables are independent, so the
+        // processor overlaps their look-ups.
+        const bool scoreLine = !standing.scored[i];
+        const TextModelId* order = scoreLine ? StandingOrder(lineWord) : nullptr;
+        const CharModel& lineModel = TextModel(scoreLine ? order[0] : kThaiModel);
+        ModelState lineState = first ? ModelStart(lineModel) : ModelState{};
+        double lineSum = 0;
+        const size_t together = scoreLine ? std::min(word.size(), lineWord.size()) : 0;
+        // A word without Thai goes under the Thai model last, and most often
+        // gives up half way: it walks along with the two others meanwhile.
+        const bool thaiLast = scoreLine && order[2] == kThaiModel;
+        WordWalk lineThai{first ? ModelStart(thai) : ModelState{}, 0, thaiLast ? together : 0};
+        ModelState state = first ? ModelStart(thai) : ModelState{};
         double sum = 0;
-        for (size_t j = 0; j < words[i].size(); ++j) {
-            const double step = ModelStep(thai, &state, words[i][j]);
+        for (size_t j = 0; j < word.size(); ++j) {
+            const double step = ModelStep(thai, &state, word[j]);
+            if (j < together) lineSum += ModelStep(lineModel, &lineState, lineWord[j]);
+            if (j < lineThai.next) lineThai.sum += ModelStep(thai, &lineThai.state, lineWord[j]);
             sum += step;
-            if (r.made[at + j] && IsThai(words[i][j])) {
+            if (r.made[at + j] && IsThai(word[j])) {
                 made += step;
                 ++madeCount;
             }
         }
-        if (i + 1 == words.size()) sum += ModelEnd(thai, state);
+        if (last) sum += ModelEnd(thai, state);
+        if (scoreLine) {
+            for (size_t j = together; j < lineWord.size(); ++j) lineSum += ModelStep(lineModel, &lineState, lineWord[j]);
+            if (last) lineSum += ModelEnd(lineModel, lineState);
+            standing.Set(i, StandingScoreAfter(order, lineWord, first, last, lineSum, thaiLast ? &lineThai : nullptr));
+        }
         gain.nats += sum - standing.Score(i);
         if (r.page == kPageWindows1251 && StandsAsCyrillicWord(lineWords[i])) gain.nats -= kCyrillicWordMargin;
     }
@@ -405,7 +514,7 @@ Gain GainOf(const Reading& r, Standing& standing) {
 // on no catalogue line does. -16 puts back 99.54% of those posts, -15 99.52%
 // and keeps a margin.
 constexpr double kLeastWordLogProbability = -15.0;
-bool ThaiRunsAreWords(const std::u32string& text, const std::vector<bool>& made) {
+bool ThaiRunsAreWords(const std::u32string& text, const std::vector<uint8_t>& made) {
     size_t i = 0;
     while (i < text.size()) {
         if (!IsThai(text[i])) {
@@ -417,7 +526,7 @@ bool ThaiRunsAreWords(const std::u32string& text, const std::vector<bool>& made)
         size_t end = i;
         while (end < text.size() && IsThai(text[end])) {
             size_t row = end;
-            while (row < text.size() && text[row] == text[end]) anyMade |= made[row++];
+            while (row < text.size() && text[row] == text[end]) anyMade |= made[row++] != 0;
             run.append(row - end >= 3 ? 1 : row - end, text[end]);
             end = row;
         }
@@ -468,7 +577,11 @@ const Reading* Decide(const std::u32string& line, std::vector<Reading>& readings
         if ((r.shortRun || r.capitalsOnly) && !ShortThaiWordsThrough1251(r)) continue;
         // Several pages often give the same reading: it is judged once.
         bool seen = false;
-        for (size_t j = 0; j < k && !seen; ++j) seen = readings[j].kind != kRepairNone && readings[j].text == r.text;
+        // A reading that stopped at a character it could not explain holds
+        // only part of its text, and is no reading of the line.
+        for (size_t j = 0; j < k && !seen; ++j) {
+            seen = readings[j].kind != kRepairNone && readings[j].unexplained == 0 && readings[j].text == r.text;
+        }
         if (seen) {
             r.kind = kRepairNone;
             continue;
@@ -482,32 +595,103 @@ const Reading* Decide(const std::u32string& line, std::vector<Reading>& readings
     return best;
 }
 
+constexpr GarbleCodePage kSingleBytePages[] = {kPageWindows1252, kPageLatin1,      kPageWindows1250,
+                                               kPageIso8859_2,   kPageWindows1251, kPageWindows1257,
+                                               kPageWindows1253, kPageWindows1254};
+constexpr int kSingleBytePageCount = sizeof kSingleBytePages / sizeof kSingleBytePages[0];
+
+// What a character beyond ASCII and Thai does in ReadCp874ThroughPage's
+// reading through a page, for each byte code page 874 gives it.
+enum PageCharacter : uint8_t { kPageLeavesUnexplained, kPageMakesOther, kPageMakesThai };
+
+// The single-byte pages' tables, looked up once.
+struct SingleBytePageView {
+    const CodePageTable* table;
+    bool lostPossible;  // a U+FFFD may be a lost Thai character
+};
+struct SingleBytePageViews {
+    SingleBytePageView pages[kSingleBytePageCount];
+    PageCharacter byCp874Byte[256];  // what code page 874 makes of a byte at or above 0x80
+};
+const SingleBytePageViews& PageViews() {
+    static const SingleBytePageViews views = [] {
+        SingleBytePageViews v{};
+        for (int k = 0; k < kSingleBytePageCount; ++k) {
+            v.pages[k] = {&CodePageTableOf(kSingleBytePages[k]), !PageLostCandidates(kSingleBytePages[k]).empty()};
+        }
+        const CodePageTable& cp874 = CodePageTableOf(kPageWindows874);
+        for (int b = 0x80; b < 256; ++b) {
+            const char32_t thai = cp874.toUnicode[b];
+            v.byCp874Byte[b] = cp874.undefined[b] || (thai >= 0xE000 && thai <= 0xF8FF) ? kPageLeavesUnexplained
+                               : IsThai(thai)                                           ? kPageMakesThai
+                                                                                        : kPageMakesOther;
+        }
+        return v;
+    }();
+    return views;
+}
+
+PageCharacter ReadThroughPage(char32_t c, const SingleBytePageViews& views, int k) {
+    if (c == kReplacement && views.pages[k].lostPossible) return kPageMakesOther;  // a lost character
+    const int b = ByteOf(*views.pages[k].table, c);
+    return b < 0x80 ? kPageLeavesUnexplained : views.byCp874Byte[b];
+}
+
 // What the line holds, so that only the readings that could apply are tried.
 struct LineTraits {
     bool pageCharacter = false;  // a character a single-byte page gives (or U+FFFD)
     bool thaiLead = false;       // เธ or เน: UTF-8's E0 B8, E0 B9 read as code page 874
     bool aGrave = false;         // à¸ or à¹: the same read as Windows-1252 or Latin-1
     bool aTilde = false;         // Ã and a no-break space: E0 read that way twice
+    // Bit k for kSingleBytePages[k]: reading through the page explains every
+    // character beyond ASCII; it makes Thai of one at least. A reading that
+    // leaves a character unexplained or makes no Thai is never taken, and is
+    // not built: most lines with a sign such as … “ ” – fail on that sign.
+    unsigned pagesExplain = (1u << kSingleBytePageCount) - 1;
+    unsigned pagesMakeThai = 0;
+    // Bit k, 1 or 3: kSingleBytePages[k] reads some character otherwise than
+    // the page before it (Latin-1 and Windows-1252, ISO 8859-2 and
+    // Windows-1250). Else its reading, when both are built, is the same as the
+    // other's, which is judged first: it is not built.
+    unsigned pagesDiffer = 0;
 };
 
 LineTraits TraitsOf(const std::u32string& line) {
     LineTraits t;
+    const SingleBytePageViews& views = PageViews();
     for (size_t i = 0; i < line.size(); ++i) {
         const char32_t c = line[i];
+        if (c < 0x80) continue;
         const char32_t next = i + 1 < line.size() ? line[i + 1] : 0;
-        if ((c >= 0x80 && c < 0x0500 && c != 0xA0) || (c >= 0x2000 && c <= 0x2122) || c == kReplacement) {
-            t.pageCharacter = true;
+        if (IsThai(c)) {
+            if (c == U'เ' && (next == U'ธ' || next == U'น')) t.thaiLead = true;
+            continue;
         }
-        if (c == U'เ' && (next == U'ธ' || next == U'น')) t.thaiLead = true;
+        if ((c < 0x0500 && c != 0xA0) || (c >= 0x2000 && c <= 0x2122) || c == kReplacement) t.pageCharacter = true;
         if (c == 0x00E0 && (next == 0x00B8 || next == 0x00B9)) t.aGrave = true;
         if (c == 0x00C3 && next == 0x00A0) t.aTilde = true;
+        if (t.pagesExplain != 0) {
+            int bytes[kSingleBytePageCount];
+            for (unsigned m = t.pagesExplain; m != 0; m &= m - 1) {
+                const int k = __builtin_ctz(m);
+                bytes[k] = ByteOf(*views.pages[k].table, c);
+                switch (ReadThroughPage(c, views, k)) {
+                    case kPageLeavesUnexplained: t.pagesExplain &= ~(1u << k); break;
+                    case kPageMakesThai: t.pagesMakeThai |= 1u << k; break;
+                    case kPageMakesOther: break;
+                }
+            }
+            // Pages read alike while both explain the line (U+FFFD aside,
+            // whose lost character each page chooses).
+            for (int k : {1, 3}) {
+                if ((t.pagesExplain >> (k - 1) & 3) == 3 && (c == kReplacement || bytes[k] != bytes[k - 1])) {
+                    t.pagesDiffer |= 1u << k;
+                }
+            }
+        }
     }
     return t;
 }
-
-constexpr GarbleCodePage kSingleBytePages[] = {kPageWindows1252, kPageLatin1,      kPageWindows1250,
-                                               kPageIso8859_2,   kPageWindows1251, kPageWindows1257,
-                                               kPageWindows1253, kPageWindows1254};
 
 // Every reading that the line's traits allow.
 std::vector<Reading> ReadingsOf(const std::u32string& line) {
@@ -523,9 +707,79 @@ std::vector<Reading> ReadingsOf(const std::u32string& line) {
         }
     }
     if (traits.pageCharacter) {
-        for (GarbleCodePage page : kSingleBytePages) readings.push_back(ReadCp874ThroughPage(line, page));
+        for (int k = 0; k < kSingleBytePageCount; ++k) {
+            const unsigned built = traits.pagesExplain & traits.pagesMakeThai;
+            const bool sameAsBefore = (k == 1 || k == 3) && (built >> (k - 1) & 1) && !(traits.pagesDiffer >> k & 1);
+            if ((built >> k & 1) && !sameAsBefore) {
+                readings.push_back(ReadCp874ThroughPage(line, kSingleBytePages[k]));
+            }
+        }
     }
     return readings;
+}
+
+// The code points of well-formed UTF-8, as Utf8ToCodePoints gives them; false
+// at anything else, which Utf8ToCodePoints then judges.
+bool DecodeWellFormedUtf8(std::string_view utf8, std::u32string* out) {
+    // As many characters as bytes that do not continue one, at most.
+    size_t starts = 0;
+    for (char b : utf8) starts += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+    out->resize(starts);
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const unsigned char* end = p + utf8.size();
+    char32_t* o = out->data();
+    const auto cont = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            *o++ = b;
+            ++p;
+        } else if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && cont(p[1])) {
+            *o++ = static_cast<char32_t>((b & 0x1F) << 6 | (p[1] & 0x3F));
+            p += 2;
+        } else if (b >= 0xE0 && b <= 0xEF && end - p >= 3 && cont(p[1]) && cont(p[2]) &&
+                   !(b == 0xE0 && p[1] < 0xA0) && !(b == 0xED && p[1] >= 0xA0)) {
+            *o++ = static_cast<char32_t>((b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+            p += 3;
+        } else if (b >= 0xF0 && b <= 0xF4 && end - p >= 4 && cont(p[1]) && cont(p[2]) && cont(p[3]) &&
+                   !(b == 0xF0 && p[1] < 0x90) && !(b == 0xF4 && p[1] >= 0x90)) {
+            *o++ = static_cast<char32_t>((b & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F));
+            p += 4;
+        } else {
+            return false;
+        }
+    }
+    out->resize(static_cast<size_t>(o - out->data()));
+    return true;
+}
+
+// `text` as UTF-8 after `out`, as AppendUtf8 writes each character.
+void AppendAsUtf8(std::string* out, const std::u32string& text) {
+    const size_t start = out->size();
+    out->resize(start + 4 * text.size());
+    char* o = out->data() + start;
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            *o++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *o++ = static_cast<char>(0xC0 | c >> 6);
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000 && !(c >= 0xD800 && c <= 0xDFFF)) {
+            *o++ = static_cast<char>(0xE0 | c >> 12);
+            *o++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c >= 0x10000 && c <= 0x10FFFF) {
+            *o++ = static_cast<char>(0xF0 | c >> 18);
+            *o++ = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            *o++ = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            std::string odd;
+            AppendUtf8(&odd, c);
+            for (char b : odd) *o++ = b;
+        }
+    }
+    out->resize(static_cast<size_t>(o - out->data()));
 }
 
 }  // namespace
@@ -534,7 +788,7 @@ RepairedLine RepairLine(std::string_view line, LostCharacters lost) {
     RepairedLine result;
     if (IsLineCertainlyClean(line)) return result;
     std::u32string text;
-    if (!Utf8ToCodePoints(line, &text)) {
+    if (!DecodeWellFormedUtf8(line, &text) && !Utf8ToCodePoints(line, &text)) {
         result.malformed = true;
         return result;
     }
@@ -549,10 +803,7 @@ RepairedLine RepairLine(std::string_view line, LostCharacters lost) {
     } else {
         for (const LostPlace& place : best->lost) repaired[place.at] = kReplacement;
     }
-    result.text.reserve(line.size());
-    for (char32_t c : repaired) {
-        result.lost += c == kReplacement;
-        AppendUtf8(&result.text, c);
-    }
+    for (char32_t c : repaired) result.lost += c == kReplacement;
+    AppendAsUtf8(&result.text, repaired);
     return result;
 }
