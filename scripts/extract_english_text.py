@@ -17,6 +17,7 @@ Every --every-th line is kept. Same package, same bytes out.
 Usage: extract_english_text.py wordnet|python [--every N] OUT.txt
 """
 import argparse
+import lzma
 import os
 import re
 
@@ -76,7 +77,8 @@ def main():
         for number, line in enumerate(python_lines(args.python)):
             if number % args.every == 0:
                 kept.append(line)
-    with open(args.out, 'w', encoding='utf-8', newline='\n') as f:
+    opener = lzma.open if args.out.endswith('.xz') else open
+    with opener(args.out, 'wt', encoding='utf-8', newline='\n') as f:
         f.write('\n'.join(kept) + '\n')
 
 

@@ -119,7 +119,8 @@ def class_sizes():
 def read_lines(paths, hold_back):
     lines = []
     for path in paths:
-        with open(path, encoding='utf-8', newline='\n') as f:
+        opener = lzma.open if path.endswith('.xz') else open
+        with opener(path, 'rt', encoding='utf-8', newline='\n') as f:
             for number, line in enumerate(f, 1):
                 if hold_back and number % hold_back == 0:
                     continue

@@ -28,5 +28,5 @@ $train --alphabet top:600 --order 5 --min-count 1,1,2,2,2 --prune 160 \
   --out "$out/other.bin" --readable "$out/other.arpa.xz" "$data/cldr/cldr-text.txt" "$tmp/non-thai-runs.txt"
 # English: WordNet's glosses and the Python documentation (data/english/).
 $train --alphabet top:56 --order 5 --min-count 1,1,2,3,3 --out "$out/english.bin" --readable "$out/english.arpa.xz" \
-  "$data/english/wordnet-glosses.txt" "$data/english/python-docs.txt"
+  "$data/english/wordnet-glosses.txt.xz" "$data/english/python-docs.txt.xz"
 python3 "$root/scripts/make_thai_words.py" "$data/corpus/thai-word-frequencies.tsv" "$out/thai_words.bin"
