@@ -219,3 +219,56 @@ float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32
     uint32_t next = 0;
     return -static_cast<float>(SymbolCost(model, state.context, symbol, &next)) * model.nats;
 }
+
+// Many symbols after one state. The symbols not yet found wait in a list; at
+// each state of the chain those among its children get the back-off costs so
+// far plus their own, the rest go on down with its back-off cost added, and
+// the root has every symbol. The sums are those of SymbolCost, term for term.
+void ModelSymbolsLogProbabilities(const CharModel& model, ModelState state, const uint32_t* symbols, size_t count,
+                                  float* logProbabilities, ModelState* next) {
+    constexpr size_t kChunk = 64;
+    if (count > kChunk) {
+        for (size_t at = 0; at < count; at += kChunk) {
+            ModelSymbolsLogProbabilities(model, state, symbols + at, std::min(kChunk, count - at),
+                                         logProbabilities + at, next + at);
+        }
+        return;
+    }
+    uint32_t waiting[kChunk];
+    size_t waitingCount = 0;
+    for (size_t k = 0; k < count; ++k) {
+        if (!model.data || symbols[k] >= model.symbols) {
+            logProbabilities[k] = -16.0f;
+            next[k] = state;
+        } else {
+            waiting[waitingCount++] = static_cast<uint32_t>(k);
+        }
+    }
+    uint32_t cost = 0, context = state.context;
+    while (context != 0 && waitingCount > 0) {
+        const uint32_t* block = model.blocks + context;
+        const uint32_t n = block[1] >> 16, halves = (n + 1) / 2;
+        const uint16_t* children = reinterpret_cast<const uint16_t*>(block + 2);
+        const uint16_t* costs = reinterpret_cast<const uint16_t*>(block + 2 + halves);
+        const uint32_t* after = block + 2 + 2 * halves;
+        size_t stay = 0;
+        for (size_t w = 0; w < waitingCount; ++w) {
+            const uint32_t k = waiting[w];
+            const uint32_t i = FindSymbol(children, n, symbols[k]);
+            if (i < n) {
+                logProbabilities[k] = -static_cast<float>(cost + costs[i]) * model.nats;
+                next[k] = {after[i]};
+            } else {
+                waiting[stay++] = k;
+            }
+        }
+        waitingCount = stay;
+        cost += block[1] & 0xFFFF;
+        context = block[0];
+    }
+    for (size_t w = 0; w < waitingCount; ++w) {
+        const uint32_t k = waiting[w];
+        logProbabilities[k] = -static_cast<float>(cost + model.rootCost[symbols[k]]) * model.nats;
+        next[k] = {model.rootNext[symbols[k]]};
+    }
+}

@@ -65,3 +65,12 @@ uint32_t ModelSymbol(const CharModel& model, char32_t c, float* memberLogProbabi
 // the line ends), without moving the state; the symbols' probabilities sum to
 // one at every state.
 float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32_t symbol);
+
+// ModelSymbolLogProbability for each of `count` symbols after the same
+// `state`, with the state after each (where ModelStep would leave it): one
+// walk down the back-off chain serves them all, each state's block read once,
+// as a search that weighs every candidate of a place needs. The numbers are
+// exactly those of one symbol at a time. A symbol outside the alphabet gets
+// -16 and leaves the state as it is.
+void ModelSymbolsLogProbabilities(const CharModel& model, ModelState state, const uint32_t* symbols, size_t count,
+                                  float* logProbabilities, ModelState* next);

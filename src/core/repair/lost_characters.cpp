@@ -63,6 +63,7 @@ struct Extension {
     double score;
     uint32_t hypothesis;
     uint32_t candidate;
+    ModelState next;  // the hypothesis's state after the candidate
 };
 
 // The second thoughts by words: a character outside any word costs
@@ -367,6 +368,9 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
     std::vector<Extension> extensions;
     std::vector<uint32_t> symbols;
     std::vector<float> members;
+    std::vector<uint32_t> reachedSymbols;
+    std::vector<float> reachedLogProbabilities;
+    std::vector<ModelState> reachedStates;
     size_t place = 0;
     for (size_t i = 0; i < text->size(); ++i) {
         if (place == places.size() || places[place].at != i) {
@@ -396,6 +400,9 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         const std::u32string_view candidates = places[place].candidates;
         symbols.resize(candidates.size());
         members.resize(candidates.size());
+        reachedSymbols.resize(candidates.size());
+        reachedLogProbabilities.resize(candidates.size());
+        reachedStates.resize(candidates.size());
         for (size_t k = 0; k < candidates.size(); ++k) symbols[k] = ModelSymbol(thai, candidates[k], &members[k]);
         // The likeliest hypotheses first: no candidate makes a hypothesis
         // likelier than it is, so the first that falls behind ends the loop.
@@ -406,18 +413,35 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         const bool ranked = candidates.size() <= kMaxRanked;
         for (size_t h = 0; h < beam.size() && beam[h].score >= best - kBeamNats; ++h) {
             const RankSlot* rank = ranked ? &Rank(thai, beam[h].recent, candidates) : nullptr;
-            for (size_t r = 0; r < candidates.size(); ++r) {
+            // The candidates the loop below may reach: in the order of the
+            // ranking, up to where it falls kShortSlack behind its first or
+            // behind the beam as it stands now (the beam's best only rises, so
+            // the loop stops there at the latest). Their probabilities, and
+            // the states after them, come from one walk of the model.
+            size_t reach = candidates.size();
+            if (ranked) {
+                const float first = rank->logProbabilities[rank->order[0]];
+                for (reach = 1; reach < candidates.size(); ++reach) {
+                    const float shortLogProbability = rank->logProbabilities[rank->order[reach]];
+                    if (shortLogProbability < first - kShortSlack ||
+                        beam[h].score + shortLogProbability + kShortRaise < best - kBeamNats) {
+                        break;
+                    }
+                }
+            }
+            for (size_t r = 0; r < reach; ++r) reachedSymbols[r] = symbols[ranked ? rank->order[r] : r];
+            ModelSymbolsLogProbabilities(thai, beam[h].state, reachedSymbols.data(), reach, reachedLogProbabilities.data(),
+                                         reachedStates.data());
+            for (size_t r = 0; r < reach; ++r) {
                 const size_t k = ranked ? rank->order[r] : r;
                 if (ranked && r > 0) {
                     const float shortLogProbability = rank->logProbabilities[k];
-                    if (shortLogProbability < rank->logProbabilities[rank->order[0]] - kShortSlack) break;
                     if (beam[h].score + shortLogProbability + kShortRaise < best - kBeamNats) break;
                 }
-                const double score =
-                    beam[h].score + ModelSymbolLogProbability(thai, beam[h].state, symbols[k]) + members[k];
+                const double score = beam[h].score + reachedLogProbabilities[r] + members[k];
                 if (score < best - kBeamNats) continue;
                 best = std::max(best, score);
-                extensions.push_back({score, static_cast<uint32_t>(h), static_cast<uint32_t>(k)});
+                extensions.push_back({score, static_cast<uint32_t>(h), static_cast<uint32_t>(k), reachedStates[r]});
             }
         }
         // The likeliest extensions in order, taken off a heap: only as many
@@ -432,7 +456,7 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
             if (next.size() == kKeep || e.score < best - kBeamNats) break;
             const Hypothesis& from = beam[e.hypothesis];
             Hypothesis n = from;
-            ModelStep(thai, &n.state, candidates[e.candidate]);
+            n.state = e.next;
             Push(&n, candidates[e.candidate]);
             n.score = e.score;
             if (!taken.Insert(n.state)) continue;  // a likelier one already stands for that state
