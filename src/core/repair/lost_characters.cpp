@@ -95,7 +95,15 @@ constexpr double kPairSlack = 8.0;
 // How a Thai run reads as words: the best split into words of the Thai words'
 // list, each scored by its frequency.
 double WordScore(std::u32string_view run) {
-    std::vector<double> best(run.size() + 1, -1e300);
+    constexpr size_t kShortRun = 64;
+    double shortBest[kShortRun + 1];
+    std::vector<double> longBest;
+    double* best = shortBest;
+    if (run.size() > kShortRun) {
+        longBest.resize(run.size() + 1);
+        best = longBest.data();
+    }
+    std::fill_n(best, run.size() + 1, -1e300);
     best[0] = 0;
     ThaiWordMatch words[24];
     for (size_t i = 0; i < run.size(); ++i) {
@@ -144,6 +152,21 @@ void RepathFrom(const std::u32string& text, size_t at, LinePath* path) {
 
 constexpr size_t kNowhere = SIZE_MAX;
 
+// How the log-likelihood of text[i, to) changes, the change up to i being
+// `change` and the model's state before text[i] `state`, with `cb` at `b`
+// (unless b is kNowhere): read only until the state is back on the path past
+// `last`, the last place changed.
+double ChangeFrom(const std::u32string& text, const LinePath& path, size_t i, ModelState state, double change,
+                  size_t last, size_t b, char32_t cb, size_t to) {
+    const CharModel& thai = TextModel(kThaiModel);
+    for (; i < text.size() && i < to; ++i) {
+        if (i > last && state == path.states[i]) break;
+        const char32_t c = i == b ? cb : text[i];
+        change += ModelStep(thai, &state, c) - path.steps[i];
+    }
+    return change;
+}
+
 // How much the log-likelihood of text[a, to) changes with `ca` at `a` (and
 // `cb` at `b`, unless b is kNowhere): read from the path's state before `a`,
 // and only until the model's state is back on the path.
@@ -159,6 +182,25 @@ double ChangeOf(const std::u32string& text, const LinePath& path, size_t a, char
         change += ModelStep(thai, &state, c) - path.steps[i];
     }
     return change;
+}
+
+// What ModelStep gives each of `count` characters after the same `state`, and
+// the state after each, from one walk of the model: false (nothing filled)
+// unless each of them stands for itself in the model, as Thai letters do, for
+// then it is also what ModelSymbolLogProbability gives them.
+constexpr size_t kMaxCandidates = 64;
+
+bool StepsAfter(ModelState state, std::u32string_view characters, float* logProbabilities, ModelState* next) {
+    const CharModel& thai = TextModel(kThaiModel);
+    if (characters.size() > kMaxCandidates) return false;
+    uint32_t symbols[kMaxCandidates];
+    for (size_t k = 0; k < characters.size(); ++k) {
+        float member;
+        symbols[k] = ModelSymbol(thai, characters[k], &member);
+        if (member != 0) return false;
+    }
+    ModelSymbolsLogProbabilities(thai, state, symbols, characters.size(), logProbabilities, next);
+    return true;
 }
 
 // The natural-log probability of `c` after `state`.
@@ -192,9 +234,18 @@ void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places) {
         double bestGain = 0;
         char32_t bestChar = chosen;
         const double chosenStep = path.steps[at];
-        for (char32_t c : place.candidates) {
-            if (c == chosen || StepLogProbability(path.states[at], c) < chosenStep - kStepSlack) continue;
-            const double charDelta = ChangeOf(*text, path, at, c, kNowhere, 0, at + kWindow);
+        float steps[kMaxCandidates];
+        ModelState after[kMaxCandidates];
+        const bool walked = StepsAfter(path.states[at], place.candidates, steps, after);
+        for (size_t k = 0; k < place.candidates.size(); ++k) {
+            const char32_t c = place.candidates[k];
+            if (c == chosen) continue;
+            const double step = walked ? steps[k] : StepLogProbability(path.states[at], c);
+            if (step < chosenStep - kStepSlack) continue;
+            const double charDelta =
+                walked ? ChangeFrom(*text, path, at + 1, after[k], steps[k] - path.steps[at], at, kNowhere, 0,
+                                    at + kWindow)
+                       : ChangeOf(*text, path, at, c, kNowhere, 0, at + kWindow);
             if (charDelta < -kWindowSlack) continue;
             const std::u32string_view run = std::u32string_view(*text).substr(start, end - start);
             if (baseWords > 0) baseWords = WordScore(run);
@@ -220,8 +271,17 @@ size_t LikeliestOthers(const std::u32string& text, const LinePath& path, size_t 
                        char32_t* out, double* outChanges) {
     std::vector<std::pair<double, char32_t>> scored;
     scored.reserve(candidates.size());
-    for (char32_t c : candidates) {
-        if (c != text[at]) scored.push_back({ChangeOf(text, path, at, c, kNowhere, 0, at + kPairRankWindow), c});
+    float steps[kMaxCandidates];
+    ModelState after[kMaxCandidates];
+    const bool walked = StepsAfter(path.states[at], candidates, steps, after);
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        const char32_t c = candidates[k];
+        if (c == text[at]) continue;
+        const double change =
+            walked ? ChangeFrom(text, path, at + 1, after[k], steps[k] - path.steps[at], at, kNowhere, 0,
+                                at + kPairRankWindow)
+                   : ChangeOf(text, path, at, c, kNowhere, 0, at + kPairRankWindow);
+        scored.push_back({change, c});
     }
     const size_t kept = std::min(scored.size(), kPairCandidates);
     std::partial_sort(scored.begin(), scored.begin() + static_cast<ptrdiff_t>(kept), scored.end(),
@@ -237,6 +297,7 @@ size_t LikeliestOthers(const std::u32string& text, const LinePath& path, size_t 
 // once: a word that lost two letters is often read wrong in both, and no
 // change of one alone makes it a word.
 void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& places) {
+    const CharModel& model = TextModel(kThaiModel);
     LinePath path = PathOf(*text);
     char32_t nextA[kPairCandidates];
     double nextDeltaA[kPairCandidates];
@@ -266,8 +327,23 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
         double bestGain = 0;
         char32_t bestA = chosenA, bestB = chosenB;
         for (size_t ia = 0; ia < countA && countB > 0 && deltaA[ia] + deltaB[0] >= -kPairSlack; ++ia) {
-            for (size_t ib = 0; ib < countB && deltaA[ia] + deltaB[ib] >= -kPairSlack; ++ib) {
-                const double charDelta = ChangeOf(*text, path, a, listA[ia], b, listB[ib], to);
+            // The second place's candidates all follow the same text from
+            // the first on: read it once, then weigh them in one walk.
+            size_t tried = 0;
+            while (tried < countB && deltaA[ia] + deltaB[tried] >= -kPairSlack) ++tried;
+            ModelState state = path.states[a];
+            double before = 0;
+            for (size_t i = a; i < b; ++i) {
+                before += ModelStep(model, &state, i == a ? listA[ia] : (*text)[i]) - path.steps[i];
+            }
+            float steps[kPairCandidates];
+            ModelState after[kPairCandidates];
+            const bool walked = StepsAfter(state, std::u32string_view(listB, tried), steps, after);
+            for (size_t ib = 0; ib < tried; ++ib) {
+                const double charDelta =
+                    walked ? ChangeFrom(*text, path, b + 1, after[ib], before + (steps[ib] - path.steps[b]), b,
+                                        kNowhere, 0, to)
+                           : ChangeOf(*text, path, a, listA[ia], b, listB[ib], to);
                 if (charDelta < -kWindowSlack) continue;
                 if (baseWords > 0) baseWords = WordScore(run);
                 (*text)[a] = listA[ia];
