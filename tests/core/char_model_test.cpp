@@ -76,6 +76,53 @@ TEST(CharModel, SymbolProbabilitiesSumToOneAtEveryContext) {
     }
 }
 
+// Many symbols weighed in one walk give exactly what one symbol at a time
+// gives, and the state ModelStep moves to: after states of every depth (no
+// context, the line start, deep into Thai, Latin, digits), for the whole
+// alphabet in one call (more than one walk holds), symbols given twice, out of
+// order, and one outside the alphabet.
+TEST(CharModel, ManySymbolsInOneWalkAsOneAtATime) {
+    for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
+        const CharModel& model = TextModel(id);
+        const CharModelInfo info = ModelInfo(model);
+        std::vector<uint32_t> everything;
+        for (uint32_t s = 0; s < info.symbols; ++s) everything.push_back(s);
+        std::vector<char32_t> characterOf(info.symbols, 0);  // a character of each symbol (0: none)
+        for (char32_t c = 0x10FFFF; c > 0; --c) characterOf[ModelSymbol(model, c, nullptr)] = c;
+        std::vector<uint32_t> mixed;
+        for (char32_t c : U32("่้เกกาดไม่าะ a5😂ก")) mixed.push_back(ModelSymbol(model, c, nullptr));
+        mixed.push_back(info.symbols);  // outside the alphabet
+        for (std::string_view prefix : {"", "ก", "สวัสดีครับ", "ไม่ได้เป็นอะไร", "ค่าาาา", "the fox 55", "😂😂 "}) {
+            std::vector<ModelState> states = {ModelState{}, ModelStart(model)};
+            for (char32_t c : U32(prefix)) {
+                states.push_back(states.back());
+                ModelStep(model, &states.back(), c);
+            }
+            for (const ModelState state : states) {
+                for (const std::vector<uint32_t>* symbols : {&everything, &mixed}) {
+                    std::vector<float> logProbabilities(symbols->size());
+                    std::vector<ModelState> next(symbols->size());
+                    ModelSymbolsLogProbabilities(model, state, symbols->data(), symbols->size(),
+                                                 logProbabilities.data(), next.data());
+                    for (size_t k = 0; k < symbols->size(); ++k) {
+                        const uint32_t symbol = (*symbols)[k];
+                        ASSERT_EQ(logProbabilities[k], ModelSymbolLogProbability(model, state, symbol))
+                            << "model " << id << " after '" << prefix << "' symbol " << symbol;
+                        if (symbol >= info.symbols) {
+                            EXPECT_EQ(next[k], state);
+                            continue;
+                        }
+                        if (characterOf[symbol] == 0) continue;  // the line boundary
+                        ModelState after = state;
+                        ModelStep(model, &after, characterOf[symbol]);
+                        ASSERT_EQ(next[k], after) << "model " << id << " after '" << prefix << "' symbol " << symbol;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(CharModel, StepsAddUpToTheScoreAndStateMatters) {
     const CharModel& thai = TextModel(kThaiModel);
     const std::u32string text = U32("กินข้าวยังครับ 555");
