@@ -1,6 +1,7 @@
 // The models' throughput on the held-back Thai posts: a whole-line score under
 // the Thai model and under the model of other languages, and the Thai words
-// found at every position, beside reading the same UTF-8 into code points
+// found at every position, the Thai letters weighed after each state one at a
+// time and in one walk, beside reading the same UTF-8 into code points
 // (the peer every row is a ratio to: a scorer can be no faster than that).
 //   build/release/bench/model_bench
 #include <benchmark/benchmark.h>
@@ -80,10 +81,65 @@ void BM_FindThaiWordsEverywhere(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * posts.bytes));
 }
 
+// Every Thai consonant weighed after the state before each character of the
+// posts, as a search for a lost character weighs its candidates: one symbol at
+// a time, and all of them in one walk of the model.
+struct Weighing {
+    const CharModel* model;
+    std::vector<ModelState> states;  // before each character of the posts
+    std::vector<uint32_t> symbols;
+};
+
+const Weighing& ThaiWeighing() {
+    static const Weighing weighing = [] {
+        Weighing w{&TextModel(kThaiModel), {}, {}};
+        for (const std::u32string& text : HeldBack().text) {
+            ModelState state = ModelStart(*w.model);
+            for (char32_t c : text) {
+                w.states.push_back(state);
+                ModelStep(*w.model, &state, c);
+            }
+        }
+        for (char32_t c = 0x0E01; c <= 0x0E2E; ++c) w.symbols.push_back(ModelSymbol(*w.model, c, nullptr));
+        return w;
+    }();
+    return weighing;
+}
+
+void BM_WeighThaiLettersOneAtATime(benchmark::State& state) {
+    const Weighing& w = ThaiWeighing();
+    for (auto _ : state) {
+        float sum = 0;
+        for (ModelState s : w.states) {
+            for (uint32_t symbol : w.symbols) sum += ModelSymbolLogProbability(*w.model, s, symbol);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * HeldBack().bytes));
+}
+
+void BM_WeighThaiLettersInOneWalk(benchmark::State& state) {
+    const Weighing& w = ThaiWeighing();
+    std::vector<float> logProbabilities(w.symbols.size());
+    std::vector<ModelState> next(w.symbols.size());
+    for (auto _ : state) {
+        float sum = 0;
+        for (ModelState s : w.states) {
+            ModelSymbolsLogProbabilities(*w.model, s, w.symbols.data(), w.symbols.size(), logProbabilities.data(),
+                                         next.data());
+            for (float p : logProbabilities) sum += p;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * HeldBack().bytes));
+}
+
 BENCHMARK(BM_ReadCodePoints);
 BENCHMARK(BM_ScoreThaiModel);
 BENCHMARK(BM_ScoreOtherLanguagesModel);
 BENCHMARK(BM_FindThaiWordsEverywhere);
+BENCHMARK(BM_WeighThaiLettersOneAtATime);
+BENCHMARK(BM_WeighThaiLettersInOneWalk);
 
 }  // namespace
 
