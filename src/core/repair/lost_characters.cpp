@@ -92,6 +92,38 @@ constexpr size_t kPairWindow = 5;
 constexpr double kStepSlack = 6.0;
 constexpr double kPairSlack = 8.0;
 
+// ModelStep under the Thai model, remembered: the search steps the characters
+// after a lost place from each candidate's state, and the second thoughts
+// step the same characters after the same states again, so the last steps
+// are kept in a table of the thread indexed by a hash of the state and the
+// character, and overwritten on a collision.
+struct RememberedStep {
+    uint32_t context = UINT32_MAX;  // the state before (UINT32_MAX: none yet)
+    char32_t c = 0;
+    uint32_t next = 0;
+    float logProbability = 0;
+};
+constexpr size_t kRememberedSteps = 1 << 14;
+
+float Step(RememberedStep* remembered, ModelState* state, char32_t c) {
+    const uint32_t h = state->context * 0x9E3779B1u ^ static_cast<uint32_t>(c) * 0x85EBCA77u;
+    RememberedStep& slot = remembered[(h ^ h >> 15) & (kRememberedSteps - 1)];
+    if (slot.context == state->context && slot.c == c) {
+        state->context = slot.next;
+        return slot.logProbability;
+    }
+    slot.context = state->context;
+    slot.c = c;
+    slot.logProbability = ModelStep(TextModel(kThaiModel), state, c);
+    slot.next = state->context;
+    return slot.logProbability;
+}
+
+RememberedStep* RememberedSteps() {
+    thread_local std::unique_ptr<RememberedStep[]> steps(new RememberedStep[kRememberedSteps]);
+    return steps.get();
+}
+
 // How a Thai run reads as words: the best split into words of the Thai words'
 // list, each scored by its frequency.
 double WordScore(std::u32string_view run) {
@@ -122,17 +154,19 @@ double WordScore(std::u32string_view run) {
 struct LinePath {
     std::vector<ModelState> states;  // one more than the characters
     std::vector<float> steps;
+    RememberedStep* remembered;
 };
 
-LinePath PathOf(const std::u32string& text) {
+LinePath PathOf(const std::u32string& text, RememberedStep* remembered) {
     const CharModel& thai = TextModel(kThaiModel);
     LinePath path;
+    path.remembered = remembered;
     path.states.resize(text.size() + 1);
     path.steps.resize(text.size());
     path.states[0] = ModelStart(thai);
     for (size_t i = 0; i < text.size(); ++i) {
         ModelState s = path.states[i];
-        path.steps[i] = ModelStep(thai, &s, text[i]);
+        path.steps[i] = Step(remembered, &s, text[i]);
         path.states[i + 1] = s;
     }
     return path;
@@ -141,10 +175,9 @@ LinePath PathOf(const std::u32string& text) {
 // The path again after text[at] changed: only until the states are what they
 // were, as the model remembers only the last few characters.
 void RepathFrom(const std::u32string& text, size_t at, LinePath* path) {
-    const CharModel& thai = TextModel(kThaiModel);
     for (size_t i = at; i < text.size(); ++i) {
         ModelState s = path->states[i];
-        path->steps[i] = ModelStep(thai, &s, text[i]);
+        path->steps[i] = Step(path->remembered, &s, text[i]);
         if (i > at && s == path->states[i + 1]) return;
         path->states[i + 1] = s;
     }
@@ -158,11 +191,10 @@ constexpr size_t kNowhere = SIZE_MAX;
 // `last`, the last place changed.
 double ChangeFrom(const std::u32string& text, const LinePath& path, size_t i, ModelState state, double change,
                   size_t last, size_t b, char32_t cb, size_t to) {
-    const CharModel& thai = TextModel(kThaiModel);
     for (; i < text.size() && i < to; ++i) {
         if (i > last && state == path.states[i]) break;
         const char32_t c = i == b ? cb : text[i];
-        change += ModelStep(thai, &state, c) - path.steps[i];
+        change += Step(path.remembered, &state, c) - path.steps[i];
     }
     return change;
 }
@@ -172,14 +204,13 @@ double ChangeFrom(const std::u32string& text, const LinePath& path, size_t i, Mo
 // and only until the model's state is back on the path.
 double ChangeOf(const std::u32string& text, const LinePath& path, size_t a, char32_t ca, size_t b, char32_t cb,
                 size_t to) {
-    const CharModel& thai = TextModel(kThaiModel);
     const size_t last = b == kNowhere ? a : b;
     ModelState state = path.states[a];
     double change = 0;
     for (size_t i = a; i < text.size() && i < to; ++i) {
         if (i > last && state == path.states[i]) break;
         const char32_t c = i == a ? ca : i == b ? cb : text[i];
-        change += ModelStep(thai, &state, c) - path.steps[i];
+        change += Step(path.remembered, &state, c) - path.steps[i];
     }
     return change;
 }
@@ -223,8 +254,8 @@ std::pair<size_t, size_t> ThaiRunAround(const std::u32string& text, size_t from,
 // Second thoughts on each lost place, with the words: a candidate that the
 // character model finds nearly as likely where it stands is taken when the
 // run of Thai around it then reads better as words.
-void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places) {
-    LinePath path = PathOf(*text);
+void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places, RememberedStep* remembered) {
+    LinePath path = PathOf(*text, remembered);
     for (const LostPlace& place : places) {
         const size_t at = place.at;
         const char32_t chosen = (*text)[at];
@@ -296,9 +327,8 @@ size_t LikeliestOthers(const std::u32string& text, const LinePath& path, size_t 
 // Second thoughts on two lost places close together in a word, changed at
 // once: a word that lost two letters is often read wrong in both, and no
 // change of one alone makes it a word.
-void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& places) {
-    const CharModel& model = TextModel(kThaiModel);
-    LinePath path = PathOf(*text);
+void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& places, RememberedStep* remembered) {
+    LinePath path = PathOf(*text, remembered);
     char32_t nextA[kPairCandidates];
     double nextDeltaA[kPairCandidates];
     size_t nextCountA = 0, nextAFor = SIZE_MAX;
@@ -334,7 +364,7 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
             ModelState state = path.states[a];
             double before = 0;
             for (size_t i = a; i < b; ++i) {
-                before += ModelStep(model, &state, i == a ? listA[ia] : (*text)[i]) - path.steps[i];
+                before += Step(path.remembered, &state, i == a ? listA[ia] : (*text)[i]) - path.steps[i];
             }
             float steps[kPairCandidates];
             ModelState after[kPairCandidates];
@@ -438,6 +468,7 @@ static_assert((StateSet::kSlots & (StateSet::kSlots - 1)) == 0);
 
 double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& places) {
     const CharModel& thai = TextModel(kThaiModel);
+    RememberedStep* const remembered = RememberedSteps();
     std::vector<ChoiceNode> nodes;
     nodes.reserve(places.size() * kKeep);
     std::vector<Hypothesis> beam{{ModelStart(thai), 0.0, -1, {0, 0}}}, next;
@@ -453,7 +484,7 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
             const char32_t c = (*text)[i];
             double best = -1e300;
             for (Hypothesis& h : beam) {
-                h.score += ModelStep(thai, &h.state, c);
+                h.score += Step(remembered, &h.state, c);
                 Push(&h, c);
                 best = std::max(best, h.score);
             }
@@ -557,7 +588,7 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         (*text)[places[k].at] = nodes[static_cast<size_t>(node)].c;
         node = nodes[static_cast<size_t>(node)].parent;
     }
-    RefineByWords(text, places);
-    RefinePairsByWords(text, places);
+    RefineByWords(text, places, remembered);
+    RefinePairsByWords(text, places, remembered);
     return ModelScore(thai, *text);
 }
