@@ -254,8 +254,8 @@ std::pair<size_t, size_t> ThaiRunAround(const std::u32string& text, size_t from,
 // Second thoughts on each lost place, with the words: a candidate that the
 // character model finds nearly as likely where it stands is taken when the
 // run of Thai around it then reads better as words.
-void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places, RememberedStep* remembered) {
-    LinePath path = PathOf(*text, remembered);
+void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places, LinePath* line) {
+    LinePath& path = *line;
     for (const LostPlace& place : places) {
         const size_t at = place.at;
         const char32_t chosen = (*text)[at];
@@ -300,8 +300,14 @@ void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places, R
 // with how much likelier than the chosen one they are there.
 size_t LikeliestOthers(const std::u32string& text, const LinePath& path, size_t at, std::u32string_view candidates,
                        char32_t* out, double* outChanges) {
-    std::vector<std::pair<double, char32_t>> scored;
-    scored.reserve(candidates.size());
+    std::pair<double, char32_t> shortScored[kMaxCandidates];
+    std::vector<std::pair<double, char32_t>> longScored;
+    std::pair<double, char32_t>* scored = shortScored;
+    if (candidates.size() > kMaxCandidates) {
+        longScored.resize(candidates.size());
+        scored = longScored.data();
+    }
+    size_t count = 0;
     float steps[kMaxCandidates];
     ModelState after[kMaxCandidates];
     const bool walked = StepsAfter(path.states[at], candidates, steps, after);
@@ -312,10 +318,10 @@ size_t LikeliestOthers(const std::u32string& text, const LinePath& path, size_t 
             walked ? ChangeFrom(text, path, at + 1, after[k], steps[k] - path.steps[at], at, kNowhere, 0,
                                 at + kPairRankWindow)
                    : ChangeOf(text, path, at, c, kNowhere, 0, at + kPairRankWindow);
-        scored.push_back({change, c});
+        scored[count++] = {change, c};
     }
-    const size_t kept = std::min(scored.size(), kPairCandidates);
-    std::partial_sort(scored.begin(), scored.begin() + static_cast<ptrdiff_t>(kept), scored.end(),
+    const size_t kept = std::min(count, kPairCandidates);
+    std::partial_sort(scored, scored + kept, scored + count,
                       [](const auto& x, const auto& y) { return x.first > y.first; });
     for (size_t k = 0; k < kept; ++k) {
         out[k] = scored[k].second;
@@ -327,8 +333,8 @@ size_t LikeliestOthers(const std::u32string& text, const LinePath& path, size_t 
 // Second thoughts on two lost places close together in a word, changed at
 // once: a word that lost two letters is often read wrong in both, and no
 // change of one alone makes it a word.
-void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& places, RememberedStep* remembered) {
-    LinePath path = PathOf(*text, remembered);
+void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& places, LinePath* line) {
+    LinePath& path = *line;
     char32_t nextA[kPairCandidates];
     double nextDeltaA[kPairCandidates];
     size_t nextCountA = 0, nextAFor = SIZE_MAX;
@@ -419,8 +425,12 @@ uint32_t Mix(uint32_t a, uint32_t b) {
     return h ^ h >> 15;
 }
 
-const RankSlot& Rank(const CharModel& model, const char32_t* recent, std::u32string_view candidates) {
+RankSlot* RankSlots() {
     thread_local std::unique_ptr<RankSlot[]> slots(new RankSlot[kRankSlots]);
+    return slots.get();
+}
+
+const RankSlot& Rank(const CharModel& model, RankSlot* slots, const char32_t* recent, std::u32string_view candidates) {
     const uint32_t key = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(candidates.data()) >> 2);
     RankSlot& slot = slots[Mix(Mix(recent[0], recent[1]), key) & (kRankSlots - 1)];
     if (slot.recent[0] != recent[0] || slot.recent[1] != recent[1] || slot.candidates != candidates.data()) {
@@ -469,6 +479,7 @@ static_assert((StateSet::kSlots & (StateSet::kSlots - 1)) == 0);
 double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& places) {
     const CharModel& thai = TextModel(kThaiModel);
     RememberedStep* const remembered = RememberedSteps();
+    RankSlot* const rankSlots = RankSlots();
     std::vector<ChoiceNode> nodes;
     nodes.reserve(places.size() * kKeep);
     std::vector<Hypothesis> beam{{ModelStart(thai), 0.0, -1, {0, 0}}}, next;
@@ -519,7 +530,7 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         double best = -1e300;
         const bool ranked = candidates.size() <= kMaxRanked;
         for (size_t h = 0; h < beam.size() && beam[h].score >= best - kBeamNats; ++h) {
-            const RankSlot* rank = ranked ? &Rank(thai, beam[h].recent, candidates) : nullptr;
+            const RankSlot* rank = ranked ? &Rank(thai, rankSlots, beam[h].recent, candidates) : nullptr;
             // The candidates the loop below may reach: in the order of the
             // ranking, up to where it falls kShortSlack behind its first or
             // behind the beam as it stands now (the beam's best only rises, so
@@ -588,7 +599,9 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         (*text)[places[k].at] = nodes[static_cast<size_t>(node)].c;
         node = nodes[static_cast<size_t>(node)].parent;
     }
-    RefineByWords(text, places, remembered);
-    RefinePairsByWords(text, places, remembered);
+    // RefineByWords keeps the path up to date with the changes it makes.
+    LinePath path = PathOf(*text, remembered);
+    RefineByWords(text, places, &path);
+    RefinePairsByWords(text, places, &path);
     return ModelScore(thai, *text);
 }
