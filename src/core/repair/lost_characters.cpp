@@ -413,11 +413,11 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
 constexpr size_t kRankSlots = 1 << 13;
 constexpr size_t kMaxRanked = 32;
 
-struct RankSlot {
+struct alignas(64) RankSlot {
     char32_t recent[2] = {0, 0};
     const char32_t* candidates = nullptr;  // the candidate list, which lasts as long as the program
-    uint8_t order[kMaxRanked];
-    float logProbabilities[kMaxRanked];
+    uint8_t order[kMaxRanked];             // the candidates' indices, likeliest first
+    float logProbabilities[kMaxRanked];    // in that order, so that the likeliest are read together
 };
 
 uint32_t Mix(uint32_t a, uint32_t b) {
@@ -440,14 +440,18 @@ const RankSlot& Rank(const CharModel& model, RankSlot* slots, const char32_t* re
         ModelState state{};
         if (recent[0]) ModelStep(model, &state, recent[0]);
         if (recent[1]) ModelStep(model, &state, recent[1]);
+        uint32_t symbols[kMaxRanked];
+        float members[kMaxRanked], logProbabilities[kMaxRanked];
+        ModelState after[kMaxRanked];
+        for (size_t k = 0; k < candidates.size(); ++k) symbols[k] = ModelSymbol(model, candidates[k], &members[k]);
+        ModelSymbolsLogProbabilities(model, state, symbols, candidates.size(), logProbabilities, after);
         for (size_t k = 0; k < candidates.size(); ++k) {
-            float member;
-            const uint32_t symbol = ModelSymbol(model, candidates[k], &member);
-            slot.logProbabilities[k] = ModelSymbolLogProbability(model, state, symbol) + member;
+            logProbabilities[k] += members[k];
             slot.order[k] = static_cast<uint8_t>(k);
         }
         std::sort(slot.order, slot.order + candidates.size(),
-                  [&](uint8_t a, uint8_t b) { return slot.logProbabilities[a] > slot.logProbabilities[b]; });
+                  [&](uint8_t a, uint8_t b) { return logProbabilities[a] > logProbabilities[b]; });
+        for (size_t r = 0; r < candidates.size(); ++r) slot.logProbabilities[r] = logProbabilities[slot.order[r]];
     }
     return slot;
 }
@@ -538,9 +542,9 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
             // the states after them, come from one walk of the model.
             size_t reach = candidates.size();
             if (ranked) {
-                const float first = rank->logProbabilities[rank->order[0]];
+                const float first = rank->logProbabilities[0];
                 for (reach = 1; reach < candidates.size(); ++reach) {
-                    const float shortLogProbability = rank->logProbabilities[rank->order[reach]];
+                    const float shortLogProbability = rank->logProbabilities[reach];
                     if (shortLogProbability < first - kShortSlack ||
                         beam[h].score + shortLogProbability + kShortRaise < best - kBeamNats) {
                         break;
@@ -553,7 +557,7 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
             for (size_t r = 0; r < reach; ++r) {
                 const size_t k = ranked ? rank->order[r] : r;
                 if (ranked && r > 0) {
-                    const float shortLogProbability = rank->logProbabilities[k];
+                    const float shortLogProbability = rank->logProbabilities[r];
                     if (beam[h].score + shortLogProbability + kShortRaise < best - kBeamNats) break;
                 }
                 const double score = beam[h].score + reachedLogProbabilities[r] + members[k];
