@@ -66,6 +66,12 @@ struct Extension {
     ModelState next;  // the hypothesis's state after the candidate
 };
 
+// An extension in the heap that puts them in order.
+struct HeapEntry {
+    double score;
+    uint32_t extension;
+};
+
 // The second thoughts by words: a character outside any word costs
 // kOutsideWordNats; a change of a Thai run's reading as words counts
 // kWordWeight of its nats; only candidates within kWindowSlack nats of the
@@ -488,6 +494,7 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
     nodes.reserve(places.size() * kKeep);
     std::vector<Hypothesis> beam{{ModelStart(thai), 0.0, -1, {0, 0}}}, next;
     std::vector<Extension> extensions;
+    std::vector<HeapEntry> heap;
     std::vector<uint32_t> symbols;
     std::vector<float> members;
     std::vector<uint32_t> reachedSymbols;
@@ -566,15 +573,17 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
                 extensions.push_back({score, static_cast<uint32_t>(h), static_cast<uint32_t>(k), reachedStates[r]});
             }
         }
-        // The likeliest extensions in order, taken off a heap: only as many
-        // as fill the beam are ever put in order.
-        const auto lessLikely = [](const Extension& a, const Extension& b) { return a.score < b.score; };
-        std::make_heap(extensions.begin(), extensions.end(), lessLikely);
+        // The likeliest extensions in order, taken off a heap of their scores
+        // alone: only as many as fill the beam are ever put in order.
+        heap.resize(extensions.size());
+        for (size_t k = 0; k < extensions.size(); ++k) heap[k] = {extensions[k].score, static_cast<uint32_t>(k)};
+        const auto lessLikely = [](const HeapEntry& a, const HeapEntry& b) { return a.score < b.score; };
+        std::make_heap(heap.begin(), heap.end(), lessLikely);
         next.clear();
         StateSet taken;
-        for (auto end = extensions.end(); end != extensions.begin(); --end) {
-            std::pop_heap(extensions.begin(), end, lessLikely);
-            const Extension& e = *(end - 1);
+        for (auto end = heap.end(); end != heap.begin(); --end) {
+            std::pop_heap(heap.begin(), end, lessLikely);
+            const Extension& e = extensions[(end - 1)->extension];
             if (next.size() == kKeep || e.score < best - kBeamNats) break;
             const Hypothesis& from = beam[e.hypothesis];
             Hypothesis n = from;
