@@ -1,7 +1,8 @@
 // The beam search for lost characters. The line is read from its start under
 // the Thai model; at a lost place every hypothesis in the beam is weighed
-// with each candidate (the model's probability of the candidate where the
-// hypothesis stands, without moving on), and only the likeliest go on: none
+// with each candidate (the model's probabilities of the candidates where the
+// hypothesis stands, with the states they lead to, in one walk of the model),
+// and only the likeliest go on: none
 // more than kBeamNats behind the best, one for each state (hypotheses the
 // model can no longer tell apart are merged, at every step), at most kKeep
 // of them, and of those only the kBeamWidth likeliest are extended at the
@@ -191,16 +192,14 @@ void RepathFrom(const std::u32string& text, size_t at, LinePath* path) {
 
 constexpr size_t kNowhere = SIZE_MAX;
 
-// How the log-likelihood of text[i, to) changes, the change up to i being
-// `change` and the model's state before text[i] `state`, with `cb` at `b`
-// (unless b is kNowhere): read only until the state is back on the path past
-// `last`, the last place changed.
+// ChangeOf from text[i] on, after the places changed: the change up to i is
+// `change`, the model's state before text[i] `state`, and the reading stops
+// when the state is back on the path past `last`, the last place changed.
 double ChangeFrom(const std::u32string& text, const LinePath& path, size_t i, ModelState state, double change,
-                  size_t last, size_t b, char32_t cb, size_t to) {
+                  size_t last, size_t to) {
     for (; i < text.size() && i < to; ++i) {
         if (i > last && state == path.states[i]) break;
-        const char32_t c = i == b ? cb : text[i];
-        change += Step(path.remembered, &state, c) - path.steps[i];
+        change += Step(path.remembered, &state, text[i]) - path.steps[i];
     }
     return change;
 }
@@ -221,7 +220,7 @@ double ChangeOf(const std::u32string& text, const LinePath& path, size_t a, char
     return change;
 }
 
-// What ModelStep gives each of `count` characters after the same `state`, and
+// What ModelStep gives each of `characters` after the same `state`, and
 // the state after each, from one walk of the model: false (nothing filled)
 // unless each of them stands for itself in the model, as Thai letters do, for
 // then it is also what ModelSymbolLogProbability gives them.
@@ -280,8 +279,7 @@ void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places, L
             const double step = walked ? steps[k] : StepLogProbability(path.states[at], c);
             if (step < chosenStep - kStepSlack) continue;
             const double charDelta =
-                walked ? ChangeFrom(*text, path, at + 1, after[k], steps[k] - path.steps[at], at, kNowhere, 0,
-                                    at + kWindow)
+                walked ? ChangeFrom(*text, path, at + 1, after[k], steps[k] - path.steps[at], at, at + kWindow)
                        : ChangeOf(*text, path, at, c, kNowhere, 0, at + kWindow);
             if (charDelta < -kWindowSlack) continue;
             const std::u32string_view run = std::u32string_view(*text).substr(start, end - start);
@@ -321,8 +319,7 @@ size_t LikeliestOthers(const std::u32string& text, const LinePath& path, size_t 
         const char32_t c = candidates[k];
         if (c == text[at]) continue;
         const double change =
-            walked ? ChangeFrom(text, path, at + 1, after[k], steps[k] - path.steps[at], at, kNowhere, 0,
-                                at + kPairRankWindow)
+            walked ? ChangeFrom(text, path, at + 1, after[k], steps[k] - path.steps[at], at, at + kPairRankWindow)
                    : ChangeOf(text, path, at, c, kNowhere, 0, at + kPairRankWindow);
         scored[count++] = {change, c};
     }
@@ -383,8 +380,7 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
             const bool walked = StepsAfter(state, std::u32string_view(listB, tried), steps, after);
             for (size_t ib = 0; ib < tried; ++ib) {
                 const double charDelta =
-                    walked ? ChangeFrom(*text, path, b + 1, after[ib], before + (steps[ib] - path.steps[b]), b,
-                                        kNowhere, 0, to)
+                    walked ? ChangeFrom(*text, path, b + 1, after[ib], before + (steps[ib] - path.steps[b]), b, to)
                            : ChangeOf(*text, path, a, listA[ia], b, listB[ib], to);
                 if (charDelta < -kWindowSlack) continue;
                 if (baseWords > 0) baseWords = WordScore(run);
@@ -559,8 +555,8 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
                 }
             }
             for (size_t r = 0; r < reach; ++r) reachedSymbols[r] = symbols[ranked ? rank->order[r] : r];
-            ModelSymbolsLogProbabilities(thai, beam[h].state, reachedSymbols.data(), reach, reachedLogProbabilities.data(),
-                                         reachedStates.data());
+            ModelSymbolsLogProbabilities(thai, beam[h].state, reachedSymbols.data(), reach,
+                                         reachedLogProbabilities.data(), reachedStates.data());
             for (size_t r = 0; r < reach; ++r) {
                 const size_t k = ranked ? rank->order[r] : r;
                 if (ranked && r > 0) {
