@@ -29,6 +29,9 @@
 #include "relayout_auto.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <utility>
 #include <vector>
 
 #include "char_model.h"
@@ -259,46 +262,148 @@ bool IsNeutral(std::u16string_view run, size_t i) {
            c == 0xFEFF;
 }
 
-// The steps of the two texts FallsFarBehind last scored to their ends, side
-// by side: the run as it stands and its reading, which ScoreAsItStands and
-// the readings then score again. A text found here is summed from its steps
-// in the same order as from ModelStep, so its score is the very same number.
-struct StepMemo {
+// The texts scored while one line is judged, each stepped from the line
+// start as far as it was needed. The same texts come back many times: a run
+// as it stands and its reading side by side, then each alone; the first
+// characters of each where a neighbour joins it; and, where the line put back
+// is judged again, the same texts under the same models the other way round.
+// A sum over a text's steps in their order is the very number stepping it
+// again gives, so each is stepped once and the judging stays the same.
+struct ScoredText {
     TextModelId id = kThaiModel;
+    uint64_t hash = 0;
     std::u16string text;
-    std::vector<float> steps;
-    ModelState end;
-    bool whole = false;  // the steps reach the text's end
+    std::vector<float> steps;        // the log-probabilities of text[0, steps.size())
+    std::vector<ModelState> states;  // the state after each
+    float end = 0;                   // ModelEnd after the whole text, once `ended`
+    bool ended = false;
+    // JoinGain of this text after a neighbour's text that leaves the model
+    // in state `first`.
+    std::vector<std::pair<uint32_t, double>> joins;
 };
-thread_local StepMemo tMemo[2];
 
-const StepMemo* MemoOf(TextModelId id, std::u16string_view text) {
-    for (const StepMemo& m : tMemo) {
-        if (m.whole && m.id == id && m.text == text) return &m;
+// No more than this many units of text are kept for a line; past that (a
+// line of megabytes), texts are scored in a scratch place and forgotten.
+constexpr size_t kMostScoredUnits = size_t{1} << 16;
+
+struct LineScores {
+    std::deque<ScoredText> texts;  // [0, used) hold this line's; a deque, so that they stay in place
+    size_t used = 0;
+    size_t units = 0;
+    std::vector<uint32_t> table;   // open addressing by hash: index + 1, 0 where free
+    ScoredText scratch[2];
+};
+thread_local LineScores tScores;
+
+uint64_t HashOf(TextModelId id, std::u16string_view text) {
+    uint64_t h = 0xCBF29CE484222325u ^ static_cast<uint64_t>(id);
+    for (char16_t c : text) h = (h ^ c) * 0x100000001B3u;
+    return h;
+}
+
+// Forgets the texts of the last line.
+void ForgetScores() {
+    LineScores& scores = tScores;
+    scores.used = scores.units = 0;
+    if (scores.table.size() != 64) scores.table.assign(64, 0);
+    else std::fill(scores.table.begin(), scores.table.end(), 0u);
+}
+
+void Restart(ScoredText* s, TextModelId id, uint64_t hash, std::u16string_view text) {
+    s->id = id;
+    s->hash = hash;
+    s->text.assign(text);
+    s->steps.clear();
+    s->states.clear();
+    s->ended = false;
+    s->joins.clear();
+}
+
+// The line's record of `text` under the model, made where there is none
+// (in scratch place `slot`, 0 or 1, where the line has too much text).
+ScoredText& ScoredOf(TextModelId id, std::u16string_view text, int slot) {
+    LineScores& scores = tScores;
+    if (scores.table.empty()) scores.table.assign(64, 0);
+    const uint64_t hash = HashOf(id, text);
+    size_t mask = scores.table.size() - 1, at = hash & mask;
+    for (; scores.table[at] != 0; at = (at + 1) & mask) {
+        ScoredText& s = scores.texts[scores.table[at] - 1];
+        if (s.hash == hash && s.id == id && s.text == text) return s;
+    }
+    if (scores.units + text.size() > kMostScoredUnits) {
+        Restart(&scores.scratch[slot], id, hash, text);
+        return scores.scratch[slot];
+    }
+    if (scores.used == scores.texts.size()) scores.texts.emplace_back();
+    ScoredText& s = scores.texts[scores.used++];
+    Restart(&s, id, hash, text);
+    scores.units += text.size();
+    if (2 * scores.used > scores.table.size()) {
+        scores.table.assign(2 * scores.table.size(), 0);
+        mask = scores.table.size() - 1;
+        for (size_t k = 0; k < scores.used; ++k) {
+            size_t to = scores.texts[k].hash & mask;
+            while (scores.table[to] != 0) to = (to + 1) & mask;
+            scores.table[to] = static_cast<uint32_t>(k + 1);
+        }
+    } else {
+        scores.table[at] = static_cast<uint32_t>(scores.used);
+    }
+    return s;
+}
+
+// The line's record of `text` under the model, or null.
+const ScoredText* KnownScore(TextModelId id, std::u16string_view text) {
+    const LineScores& scores = tScores;
+    if (scores.table.empty()) return nullptr;
+    const uint64_t hash = HashOf(id, text);
+    const size_t mask = scores.table.size() - 1;
+    for (size_t at = hash & mask; scores.table[at] != 0; at = (at + 1) & mask) {
+        const ScoredText& s = scores.texts[scores.table[at] - 1];
+        if (s.hash == hash && s.id == id && s.text == text) return &s;
     }
     return nullptr;
+}
+
+// The log-probability of s.text[i] after the text before it, from the line start.
+float StepOf(ScoredText& s, size_t i) {
+    if (i < s.steps.size()) return s.steps[i];
+    const CharModel& model = TextModel(s.id);
+    ModelState state = s.states.empty() ? ModelStart(model) : s.states.back();
+    while (s.steps.size() <= i) {
+        s.steps.push_back(ModelStep(model, &state, s.text[s.steps.size()]));
+        s.states.push_back(state);
+    }
+    return s.steps[i];
+}
+
+// The state after s.text[0, n), from the line start.
+ModelState StateAfter(ScoredText& s, size_t n) {
+    if (n == 0) return ModelStart(TextModel(s.id));
+    StepOf(s, n - 1);
+    return s.states[n - 1];
+}
+
+// The log-probability that the line ends after the whole text.
+float EndOf(ScoredText& s) {
+    if (!s.ended) {
+        s.end = ModelEnd(TextModel(s.id), StateAfter(s, s.text.size()));
+        s.ended = true;
+    }
+    return s.end;
 }
 
 // The log-likelihood of `text` as a line of its own under the model; or,
 // once the sum falls below `floor`, the sum so far (log-probabilities are
 // never positive, so that is as much as the whole could reach).
 double Score(TextModelId id, std::u16string_view text, double floor = -1e300) {
-    const CharModel& model = TextModel(id);
-    if (const StepMemo* memo = MemoOf(id, text)) {
-        double sum = 0;
-        for (float step : memo->steps) {
-            sum += step;
-            if (sum < floor) return sum;
-        }
-        return sum + ModelEnd(model, memo->end);
-    }
-    ModelState state = ModelStart(model);
+    ScoredText& s = ScoredOf(id, text, 0);
     double sum = 0;
-    for (char16_t c : text) {
-        sum += ModelStep(model, &state, c);
+    for (size_t i = 0; i < text.size(); ++i) {
+        sum += StepOf(s, i);
         if (sum < floor) return sum;
     }
-    return sum + ModelEnd(model, state);
+    return sum + EndOf(s);
 }
 
 // The best explanation of the run as it stands.
@@ -313,33 +418,12 @@ double ScoreAsItStands(std::u16string_view run, bool thai) {
 // the common case of right text, judged without scoring it to its end.
 constexpr double kFarBehind = 48.0;
 bool FallsFarBehind(std::u16string_view asItStands, std::u16string_view reading, Direction direction) {
-    const TextModelId standsId = direction == kToThai ? kEnglishModel : kThaiModel;
-    const TextModelId readsId = direction == kToThai ? kThaiModel : kEnglishModel;
-    const CharModel& stands = TextModel(standsId);
-    const CharModel& reads = TextModel(readsId);
-    ModelState a = ModelStart(stands), b = ModelStart(reads);
-    StepMemo& memoA = tMemo[0];
-    StepMemo& memoB = tMemo[1];
-    memoA.whole = memoB.whole = false;
-    memoA.steps.clear();
-    memoB.steps.clear();
+    ScoredText& stands = ScoredOf(direction == kToThai ? kEnglishModel : kThaiModel, asItStands, 0);
+    ScoredText& reads = ScoredOf(direction == kToThai ? kThaiModel : kEnglishModel, reading, 1);
     double lead = 0;
     for (size_t i = 0; i < asItStands.size() && i < reading.size(); ++i) {
-        const float stepA = ModelStep(stands, &a, asItStands[i]);
-        const float stepB = ModelStep(reads, &b, reading[i]);
-        memoA.steps.push_back(stepA);
-        memoB.steps.push_back(stepB);
-        lead += stepA - stepB;
+        lead += StepOf(stands, i) - StepOf(reads, i);
         if (lead > kFarBehind) return true;
-    }
-    if (asItStands.size() == reading.size()) {
-        memoA.id = standsId;
-        memoA.text = asItStands;
-        memoA.end = a;
-        memoB.id = readsId;
-        memoB.text = reading;
-        memoB.end = b;
-        memoA.whole = memoB.whole = true;
     }
     return false;
 }
@@ -590,15 +674,23 @@ RunText TextOf(std::u16string_view line, const Run& r, KeyLayout layout) {
     }
     for (int s = 0; s < 2; ++s) {
         if (t.model[s] == kNoModel) continue;
-        const CharModel& model = TextModel(static_cast<TextModelId>(t.model[s]));
+        const TextModelId id = static_cast<TextModelId>(t.model[s]);
+        const CharModel& model = TextModel(id);
         // The state remembers no more than the model's order less one
-        // characters, so those at the end of a longer text are enough.
+        // characters, so those at the end of a longer text are enough; a
+        // text scored whole for the line already has it.
         const std::u16string& text = t.text[s];
         const size_t remembered = ModelInfo(model).order - 1;
-        ModelState state = text.size() > remembered ? ModelState{} : ModelStart(model);
-        for (size_t i = text.size() > remembered ? text.size() - remembered : 0; i < text.size(); ++i) {
-            ModelStep(model, &state, text[i]);
+        if (text.size() <= remembered) {
+            t.end[s] = StateAfter(ScoredOf(id, text, 0), text.size());
+            continue;
         }
+        if (const ScoredText* known = KnownScore(id, text); known && known->steps.size() == text.size()) {
+            t.end[s] = known->states.back();
+            continue;
+        }
+        ModelState state{};
+        for (size_t i = text.size() - remembered; i < text.size(); ++i) ModelStep(model, &state, text[i]);
         t.end[s] = state;
     }
     return t;
@@ -614,17 +706,26 @@ RunText TextOf(std::u16string_view line, const Run& r, KeyLayout layout) {
 // side by side as unlikely, which says nothing of the layout.
 double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
     if (a.model[sa] == kNoModel || a.model[sa] != b.model[sb] || (a.weak && b.weak)) return 0.0;
-    const CharModel& model = TextModel(static_cast<TextModelId>(a.model[sa]));
+    const TextModelId id = static_cast<TextModelId>(a.model[sa]);
+    const CharModel& model = TextModel(id);
+    // b's text alone is its steps from the line start.
+    ScoredText& alone = ScoredOf(id, b.text[sb], 0);
+    for (const auto& [after, known] : alone.joins) {
+        if (after == a.end[sa].context) return known;
+    }
     ModelState joined = a.end[sa];
     double gain = -ModelEnd(model, joined);
     gain += ModelStep(model, &joined, u' ');
-    ModelState alone = ModelStart(model);
+    ModelState aloneState = ModelStart(model);
     const std::u16string& text = b.text[sb];
-    for (size_t i = 0; i < text.size() && !(joined == alone); ++i) {
-        gain += ModelStep(model, &joined, text[i]) - ModelStep(model, &alone, text[i]);
+    for (size_t i = 0; i < text.size() && !(joined == aloneState); ++i) {
+        gain += ModelStep(model, &joined, text[i]) - StepOf(alone, i);
+        aloneState = alone.states[i];
     }
-    if (!(joined == alone)) gain += ModelEnd(model, joined) - ModelEnd(model, alone);
-    return std::max(gain, 0.0);
+    if (!(joined == aloneState)) gain += ModelEnd(model, joined) - EndOf(alone);
+    gain = std::max(gain, 0.0);
+    alone.joins.emplace_back(a.end[sa].context, gain);
+    return gain;
 }
 
 // Which runs were typed wrong: the choice of right and wrong over the runs
@@ -863,6 +964,7 @@ void HoldBack(std::u16string_view line, KeyLayout layout, JudgedLine* judged) {
 }  // namespace
 
 JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
+    ForgetScores();
     JudgedLine judged;
     judged.text = std::u16string(line);
     judged.evidence = WordsOf(line);
