@@ -271,6 +271,7 @@ bool IsNeutral(std::u16string_view run, size_t i) {
 // again gives, so each is stepped once and the judging stays the same.
 struct ScoredText {
     TextModelId id = kThaiModel;
+    const CharModel* model = nullptr;
     uint64_t hash = 0;
     std::u16string text;
     std::vector<float> steps;        // the log-probabilities of text[0, steps.size())
@@ -282,8 +283,8 @@ struct ScoredText {
     std::vector<std::pair<uint32_t, double>> joins;
 };
 
-// No more than this many units of text are kept for a line; past that (a
-// line of megabytes), texts are scored in a scratch place and forgotten.
+// No more than about this many units of text are kept for a line; past
+// that (a line of megabytes), what its runs before scored is forgotten.
 constexpr size_t kMostScoredUnits = size_t{1} << 16;
 
 struct LineScores {
@@ -291,7 +292,6 @@ struct LineScores {
     size_t used = 0;
     size_t units = 0;
     std::vector<uint32_t> table;   // open addressing by hash: index + 1, 0 where free
-    ScoredText scratch[2];
 };
 thread_local LineScores tScores;
 
@@ -305,12 +305,14 @@ uint64_t HashOf(TextModelId id, std::u16string_view text) {
 void ForgetScores() {
     LineScores& scores = tScores;
     scores.used = scores.units = 0;
+    if (scores.texts.size() > 4096) scores.texts.clear();
     if (scores.table.size() != 64) scores.table.assign(64, 0);
     else std::fill(scores.table.begin(), scores.table.end(), 0u);
 }
 
 void Restart(ScoredText* s, TextModelId id, uint64_t hash, std::u16string_view text) {
     s->id = id;
+    s->model = &TextModel(id);
     s->hash = hash;
     s->text.assign(text);
     s->steps.clear();
@@ -319,9 +321,8 @@ void Restart(ScoredText* s, TextModelId id, uint64_t hash, std::u16string_view t
     s->joins.clear();
 }
 
-// The line's record of `text` under the model, made where there is none
-// (in scratch place `slot`, 0 or 1, where the line has too much text).
-ScoredText& ScoredOf(TextModelId id, std::u16string_view text, int slot) {
+// The line's record of `text` under the model, made where there is none.
+ScoredText& ScoredOf(TextModelId id, std::u16string_view text) {
     LineScores& scores = tScores;
     if (scores.table.empty()) scores.table.assign(64, 0);
     const uint64_t hash = HashOf(id, text);
@@ -329,10 +330,6 @@ ScoredText& ScoredOf(TextModelId id, std::u16string_view text, int slot) {
     for (; scores.table[at] != 0; at = (at + 1) & mask) {
         ScoredText& s = scores.texts[scores.table[at] - 1];
         if (s.hash == hash && s.id == id && s.text == text) return s;
-    }
-    if (scores.units + text.size() > kMostScoredUnits) {
-        Restart(&scores.scratch[slot], id, hash, text);
-        return scores.scratch[slot];
     }
     if (scores.used == scores.texts.size()) scores.texts.emplace_back();
     ScoredText& s = scores.texts[scores.used++];
@@ -352,23 +349,10 @@ ScoredText& ScoredOf(TextModelId id, std::u16string_view text, int slot) {
     return s;
 }
 
-// The line's record of `text` under the model, or null.
-const ScoredText* KnownScore(TextModelId id, std::u16string_view text) {
-    const LineScores& scores = tScores;
-    if (scores.table.empty()) return nullptr;
-    const uint64_t hash = HashOf(id, text);
-    const size_t mask = scores.table.size() - 1;
-    for (size_t at = hash & mask; scores.table[at] != 0; at = (at + 1) & mask) {
-        const ScoredText& s = scores.texts[scores.table[at] - 1];
-        if (s.hash == hash && s.id == id && s.text == text) return &s;
-    }
-    return nullptr;
-}
-
 // The log-probability of s.text[i] after the text before it, from the line start.
 float StepOf(ScoredText& s, size_t i) {
     if (i < s.steps.size()) return s.steps[i];
-    const CharModel& model = TextModel(s.id);
+    const CharModel& model = *s.model;
     ModelState state = s.states.empty() ? ModelStart(model) : s.states.back();
     while (s.steps.size() <= i) {
         s.steps.push_back(ModelStep(model, &state, s.text[s.steps.size()]));
@@ -379,7 +363,7 @@ float StepOf(ScoredText& s, size_t i) {
 
 // The state after s.text[0, n), from the line start.
 ModelState StateAfter(ScoredText& s, size_t n) {
-    if (n == 0) return ModelStart(TextModel(s.id));
+    if (n == 0) return ModelStart(*s.model);
     StepOf(s, n - 1);
     return s.states[n - 1];
 }
@@ -387,7 +371,7 @@ ModelState StateAfter(ScoredText& s, size_t n) {
 // The log-probability that the line ends after the whole text.
 float EndOf(ScoredText& s) {
     if (!s.ended) {
-        s.end = ModelEnd(TextModel(s.id), StateAfter(s, s.text.size()));
+        s.end = ModelEnd(*s.model, StateAfter(s, s.text.size()));
         s.ended = true;
     }
     return s.end;
@@ -397,7 +381,7 @@ float EndOf(ScoredText& s) {
 // once the sum falls below `floor`, the sum so far (log-probabilities are
 // never positive, so that is as much as the whole could reach).
 double Score(TextModelId id, std::u16string_view text, double floor = -1e300) {
-    ScoredText& s = ScoredOf(id, text, 0);
+    ScoredText& s = ScoredOf(id, text);
     double sum = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         sum += StepOf(s, i);
@@ -418,8 +402,8 @@ double ScoreAsItStands(std::u16string_view run, bool thai) {
 // the common case of right text, judged without scoring it to its end.
 constexpr double kFarBehind = 48.0;
 bool FallsFarBehind(std::u16string_view asItStands, std::u16string_view reading, Direction direction) {
-    ScoredText& stands = ScoredOf(direction == kToThai ? kEnglishModel : kThaiModel, asItStands, 0);
-    ScoredText& reads = ScoredOf(direction == kToThai ? kThaiModel : kEnglishModel, reading, 1);
+    ScoredText& stands = ScoredOf(direction == kToThai ? kEnglishModel : kThaiModel, asItStands);
+    ScoredText& reads = ScoredOf(direction == kToThai ? kThaiModel : kEnglishModel, reading);
     double lead = 0;
     for (size_t i = 0; i < asItStands.size() && i < reading.size(); ++i) {
         lead += StepOf(stands, i) - StepOf(reads, i);
@@ -428,14 +412,67 @@ bool FallsFarBehind(std::u16string_view asItStands, std::u16string_view reading,
     return false;
 }
 
+// The keys of a layout as tables, for the units the judging meets most:
+// ASCII and the Thai block. Other units ask the layout's functions.
+struct KeyTable {
+    KeyLayout layout = kKedmanee;
+    char16_t usToThai[128];          // UsKeyToThai of each ASCII unit
+    char16_t thaiToUs[256];          // ThaiKeyToUs of each ASCII unit, then of U+0E00 to U+0E7F
+    unsigned char usKey[128];        // IsUsKeyChar of each ASCII unit
+    unsigned char thaiKey[256];      // IsThaiKeyChar, as thaiToUs
+};
+
+KeyTable MakeKeyTable(KeyLayout layout) {
+    KeyTable t;
+    t.layout = layout;
+    for (char16_t c = 0; c < 0x80; ++c) {
+        t.usToThai[c] = UsKeyToThai(c, layout);
+        t.usKey[c] = IsUsKeyChar(c, layout);
+        t.thaiToUs[c] = ThaiKeyToUs(c, layout);
+        t.thaiKey[c] = IsThaiKeyChar(c, layout);
+        const char16_t thai = static_cast<char16_t>(0x0E00 + c);
+        t.thaiToUs[0x80 + c] = ThaiKeyToUs(thai, layout);
+        t.thaiKey[0x80 + c] = IsThaiKeyChar(thai, layout);
+    }
+    return t;
+}
+
+const KeyTable& KeysOf(KeyLayout layout) {
+    static const KeyTable tables[2] = {MakeKeyTable(kKedmanee), MakeKeyTable(kPattachote)};
+    return tables[layout == kPattachote ? 1 : 0];
+}
+
+// The index of `c` in the tables' second half's shape: ASCII, then the Thai
+// block; or -1.
+inline int KeyIndex(char16_t c) {
+    if (c < 0x80) return c;
+    if (c >= 0x0E00 && c < 0x0E80) return 0x80 + (c - 0x0E00);
+    return -1;
+}
+inline char16_t UsToThai(char16_t c, const KeyTable& keys) {
+    return c < 0x80 ? keys.usToThai[c] : UsKeyToThai(c, keys.layout);
+}
+inline char16_t ThaiToUs(char16_t c, const KeyTable& keys) {
+    const int k = KeyIndex(c);
+    return k >= 0 ? keys.thaiToUs[k] : ThaiKeyToUs(c, keys.layout);
+}
+inline bool IsUsKey(char16_t c, const KeyTable& keys) {
+    return c < 0x80 ? keys.usKey[c] != 0 : IsUsKeyChar(c, keys.layout);
+}
+inline bool IsThaiKey(char16_t c, const KeyTable& keys) {
+    const int k = KeyIndex(c);
+    return k >= 0 ? keys.thaiKey[k] != 0 : IsThaiKeyChar(c, keys.layout);
+}
+
 // Whether run[i] is one of three or more of the same US sign in a row whose
 // Thai character is no letter (`*****`, `-----`, `"""` for `...`): signs typed
 // for show. They weigh in neither score, and come back only where the Thai
 // model likes them better so.
-bool IsShowSign(std::u16string_view run, size_t i, KeyLayout layout) {
+bool IsShowSign(std::u16string_view run, size_t i, const KeyTable& keys) {
     const char16_t c = run[i];
-    const char16_t thai = UsKeyToThai(c, layout);
-    if (c >= 0x80 || IsAsciiLetter(c) || (thai >= 0x0E01 && thai <= 0x0E4F)) return false;
+    if (c >= 0x80 || IsAsciiLetter(c)) return false;
+    const char16_t thai = keys.usToThai[c];
+    if (thai >= 0x0E01 && thai <= 0x0E4F) return false;
     size_t first = i, last = i + 1;
     while (first > 0 && run[first - 1] == c) --first;
     while (last < run.size() && run[last] == c) ++last;
@@ -443,43 +480,54 @@ bool IsShowSign(std::u16string_view run, size_t i, KeyLayout layout) {
 }
 
 // The run's units from `first` to `last` put in the other layout, the rest as
-// they are; to English with `thaiOnly`, only its Thai characters; to Thai,
-// signs typed for show only with `showSigns`.
-std::u16string Reading(std::u16string_view run, Direction direction, size_t first, size_t last, bool thaiOnly,
-                       bool showSigns, KeyLayout layout) {
-    std::u16string out(run);
+// they are, in *out; to English with `thaiOnly`, only its Thai characters; to
+// Thai, signs typed for show only with `showSigns`.
+void ReadInto(std::u16string* out, std::u16string_view run, Direction direction, size_t first, size_t last,
+              bool thaiOnly, bool showSigns, const KeyTable& keys) {
+    out->assign(run);
+    char16_t* o = out->data();
     for (size_t i = first; i < last; ++i) {
+        const char16_t c = run[i];
         if (IsNeutral(run, i)) continue;
         if (direction == kToThai) {
-            if (showSigns || !IsShowSign(run, i, layout)) out[i] = UsKeyToThai(out[i], layout);
-        } else if (!thaiOnly || IsThaiUnit(out[i])) {
-            out[i] = ThaiKeyToUs(out[i], layout);
+            if (showSigns || !IsShowSign(run, i, keys)) o[i] = UsToThai(c, keys);
+        } else if (!thaiOnly || IsThaiUnit(c)) {
+            o[i] = ThaiToUs(c, keys);
         }
     }
+}
+
+std::u16string Reading(std::u16string_view run, Direction direction, size_t first, size_t last, bool thaiOnly,
+                       bool showSigns, KeyLayout layout) {
+    std::u16string out;
+    ReadInto(&out, run, direction, first, last, thaiOnly, showSigns, KeysOf(layout));
     return out;
 }
 
-// `text` without the units that `skip` marks.
-std::u16string Without(std::u16string_view text, const std::vector<bool>& skip) {
-    std::u16string out;
+// `text` without the units that `skip` marks, in *out; `text` itself where
+// `any` says none is marked.
+std::u16string_view Without(std::u16string_view text, const unsigned char* skip, bool any, std::u16string* out) {
+    if (!any) return text;
+    out->clear();
     for (size_t i = 0; i < text.size(); ++i) {
-        if (!skip[i]) out += text[i];
+        if (!skip[i]) out->push_back(text[i]);
     }
-    return out;
+    return *out;
 }
 
 // The run's direction, if it could have been typed with the other layout: all
 // of it US keys, or all of it the Thai layout's keys with some Thai, neutral
 // characters aside.
 Direction DirectionOf(std::u16string_view run, KeyLayout layout) {
+    const KeyTable& keys = KeysOf(layout);
     bool us = true, thaiKeys = true, thai = false;
     for (size_t i = 0; i < run.size(); ++i) {
         const char16_t c = run[i];
         if (IsNeutral(run, i)) continue;
-        us = us && IsUsKeyChar(c, layout);
+        us = us && IsUsKey(c, keys);
         // ASCII signs that no key of the layout gives ('!', ':') were typed
         // as they are.
-        thaiKeys = thaiKeys && (IsThaiKeyChar(c, layout) || (c < 0x80 && !IsAsciiLetter(c)));
+        thaiKeys = thaiKeys && (IsThaiKey(c, keys) || (c < 0x80 && !IsAsciiLetter(c)));
         thai = thai || IsThaiUnit(c);
     }
     if (us) return kToThai;
@@ -504,12 +552,24 @@ bool IsUnpaired(std::u16string_view line, char16_t c) {
     return std::count(line.begin(), line.end(), u'(') != std::count(line.begin(), line.end(), u')');
 }
 
+// What JudgeRun works in, kept from run to run.
+struct RunScratch {
+    std::vector<unsigned char> show, skip;
+    std::u16string readings[3], shown[2], bare, bareRun;
+};
+thread_local RunScratch tRunScratch;
+
 Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout layout, bool signsKeyed = false) {
     Run r;
     r.start = start;
     r.length = length;
     const std::u16string_view run = line.substr(start, length);
     if (length > kLongestRun || IsProtectedRun(run)) return r;
+    // A line of megabytes keeps no more than kMostScoredUnits of texts
+    // scored; each run needs its own only.
+    if (tScores.units > kMostScoredUnits) ForgetScores();
+    const KeyTable& keys = KeysOf(layout);
+    RunScratch& scratch = tRunScratch;
     const Direction direction = DirectionOf(run, layout);
     if (direction == kKeep) return r;
     if (direction == kToThai && IsIdentifierRun(run, layout)) {
@@ -524,12 +584,14 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     // What weighs in neither score: neutral characters, and signs typed for
     // show, which stay as they are in every reading (though the chosen one
     // may turn the latter after all).
-    std::vector<bool> show(length);
-    bool anyShow = false;
+    std::vector<unsigned char>& show = scratch.show;
+    show.assign(length, 0);
+    bool anyShow = false, anyKept = false;
     for (size_t i = 0; i < length; ++i) {
-        const bool sign = direction == kToThai && IsShowSign(run, i, layout);
+        const bool sign = direction == kToThai && IsShowSign(run, i, keys);
         show[i] = sign || IsNeutral(run, i);
         anyShow = anyShow || sign;
+        anyKept = anyKept || show[i];
     }
     // The readings: the whole run, and the run within the signs around it
     // kept as typed; to English, also with only its Thai put back.
@@ -553,26 +615,28 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     // The reading the model likes best is weighed against the run as it
     // stands on the units it changes: what both share says nothing of the
     // layout. Readings far below the run as it stands are not scored out.
-    if (FallsFarBehind(Without(run, show), Without(Reading(run, direction, 0, length, false, false, layout), show),
-                       direction)) {
+    std::u16string* readings = scratch.readings;
+    ReadInto(&readings[0], run, direction, 0, length, false, false, keys);
+    const std::u16string_view bareRun = Without(run, show.data(), anyKept, &scratch.bareRun);
+    if (FallsFarBehind(bareRun, Without(readings[0], show.data(), anyKept, &scratch.bare), direction)) {
         r.direction = direction;
         r.gain = r.ownGain = -kMostLoss;
         r.last = length;
         return r;
     }
-    const double asItStands = ScoreAsItStands(Without(run, show), direction == kToEnglish);
+    const double asItStands = ScoreAsItStands(bareRun, direction == kToEnglish);
     const double floor = asItStands - kMostLoss - kScoreSlack;
     double best = -1e300, bestChoice = -1e300;
-    std::u16string chosen;
-    std::u16string readings[3];
+    size_t chosen = 0;
+    int unpaired[2] = {-1, -1};  // whether the line's `"`, and its brackets, lack partners; -1 not known yet
     for (size_t i = 0; i < count; ++i) {
         const Candidate& c = candidates[i];
         std::u16string& reading = readings[i];
-        reading = Reading(run, direction, c.first, c.last, c.thaiOnly, false, layout);
+        if (i > 0) ReadInto(&reading, run, direction, c.first, c.last, c.thaiOnly, false, keys);
         bool seen = reading == run;
         for (size_t k = 0; k < i; ++k) seen = seen || reading == readings[k];
         if (seen) continue;
-        double score = Score(model, Without(reading, show), floor);
+        double score = Score(model, Without(reading, show.data(), anyKept, &scratch.bare), floor);
         // The signs around the run turn only where that reads clearly
         // better: `:` after Thai is a colon, not ซ. To English, in a line
         // whose signs were typed with the Thai layout's keys, it is the
@@ -588,18 +652,22 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
             // quotation mark without its partner (`ฉธ)` for CTX).
             margin = signsKeyed ? kKeptSignsMargin : 0.0;
             for (size_t k = 0; k < length; ++k) {
-                const char16_t us = ThaiKeyToUs(run[k], layout);
-                if (reading[k] == run[k] && !IsThaiUnit(run[k]) && (IsAsciiLetter(us) || us == u'"') &&
-                    (signsKeyed || IsUnpaired(line, run[k]))) {
-                    margin += kKeptLetterMargin;
+                const char16_t us = ThaiToUs(run[k], keys);
+                if (reading[k] != run[k] || IsThaiUnit(run[k]) || !(IsAsciiLetter(us) || us == u'"')) continue;
+                bool lacksPartner = false;
+                if (!signsKeyed && (run[k] == u'"' || run[k] == u'(' || run[k] == u')')) {
+                    int& known = unpaired[run[k] == u'"' ? 0 : 1];
+                    if (known < 0) known = IsUnpaired(line, run[k]);
+                    lacksPartner = known != 0;
                 }
+                if (signsKeyed || lacksPartner) margin += kKeptLetterMargin;
             }
         }
         const double choice = score - margin;
         if (choice <= bestChoice) continue;
         bestChoice = choice;
         best = score;
-        chosen = reading;
+        chosen = i;
         r.first = c.first;
         r.last = c.last;
         r.thaiOnly = c.thaiOnly;
@@ -608,21 +676,27 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     if (best < floor) {
         best = -kMostLoss;
     } else {
-        std::vector<bool> skip(show);
+        const std::u16string& reading = readings[chosen];
+        std::vector<unsigned char>& skip = scratch.skip;
+        skip.assign(show.begin(), show.end());
         bool same = true;
         for (size_t k = 0; k < length; ++k) {
-            skip[k] = skip[k] || chosen[k] == run[k];
+            skip[k] = skip[k] || reading[k] == run[k];
             same = same && skip[k] == show[k];
         }
-        best = same ? best - asItStands
-                    : Score(model, Without(chosen, skip)) -
-                          ScoreAsItStands(Without(run, skip), direction == kToEnglish);
+        if (same) {
+            best -= asItStands;
+        } else {
+            const double score = Score(model, Without(reading, skip.data(), true, &scratch.bare));
+            best = score - ScoreAsItStands(Without(run, skip.data(), true, &scratch.bareRun), direction == kToEnglish);
+        }
     }
     r.direction = direction;
     r.gain = r.ownGain = std::max(best, -kMostLoss);
     if (anyShow) {
-        r.showSigns = Score(model, Reading(run, direction, r.first, r.last, false, true, layout)) >
-                      Score(model, Reading(run, direction, r.first, r.last, false, false, layout));
+        ReadInto(&scratch.shown[0], run, direction, r.first, r.last, false, true, keys);
+        ReadInto(&scratch.shown[1], run, direction, r.first, r.last, false, false, keys);
+        r.showSigns = Score(model, scratch.shown[0]) > Score(model, scratch.shown[1]);
     }
     // A run of one or two characters is no evidence of its own, nor are US
     // keys without a letter (`57'` for ถึง, `*****`, `====`), nor Thai
@@ -644,7 +718,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
 // join neither neighbour.
 constexpr int kNoModel = -1;
 struct RunText {
-    std::u16string text[2];
+    ScoredText* text[2] = {nullptr, nullptr};  // the line's record of each text, where it has a model
     int model[2] = {kNoModel, kNoModel};
     ModelState end[2];  // the model's state after the text, from a line start
     bool weak = false;  // a run of one or two letters, or none
@@ -662,36 +736,36 @@ int ModelOfKept(std::u16string_view run) {
 RunText TextOf(std::u16string_view line, const Run& r, KeyLayout layout) {
     RunText t;
     const std::u16string_view run = line.substr(r.start, r.length);
-    t.text[0] = t.text[1] = std::u16string(run);
     t.weak = r.weak;
     if (r.direction == kKeep) {
         t.model[0] = t.model[1] = ModelOfKept(run);
         t.weak = r.length <= kShortRun || t.model[0] == kNoModel;
+        if (t.model[0] != kNoModel) t.text[0] = t.text[1] = &ScoredOf(static_cast<TextModelId>(t.model[0]), run);
     } else {
-        t.text[1] = Reading(run, r.direction, r.first, r.last, r.thaiOnly, r.showSigns, layout);
         t.model[0] = r.direction == kToThai ? kEnglishModel : kThaiModel;
         t.model[1] = r.direction == kToThai ? kThaiModel : kEnglishModel;
+        t.text[0] = &ScoredOf(static_cast<TextModelId>(t.model[0]), run);
+        std::u16string& reading = tRunScratch.readings[0];
+        ReadInto(&reading, run, r.direction, r.first, r.last, r.thaiOnly, r.showSigns, KeysOf(layout));
+        t.text[1] = &ScoredOf(static_cast<TextModelId>(t.model[1]), reading);
     }
     for (int s = 0; s < 2; ++s) {
         if (t.model[s] == kNoModel) continue;
-        const TextModelId id = static_cast<TextModelId>(t.model[s]);
-        const CharModel& model = TextModel(id);
+        ScoredText& scored = *t.text[s];
+        const std::u16string& text = scored.text;
         // The state remembers no more than the model's order less one
         // characters, so those at the end of a longer text are enough; a
         // text scored whole for the line already has it.
-        const std::u16string& text = t.text[s];
-        const size_t remembered = ModelInfo(model).order - 1;
+        const size_t remembered = ModelInfo(*scored.model).order - 1;
         if (text.size() <= remembered) {
-            t.end[s] = StateAfter(ScoredOf(id, text, 0), text.size());
-            continue;
+            t.end[s] = StateAfter(scored, text.size());
+        } else if (scored.steps.size() == text.size()) {
+            t.end[s] = scored.states.back();
+        } else {
+            ModelState state{};
+            for (size_t i = text.size() - remembered; i < text.size(); ++i) ModelStep(*scored.model, &state, text[i]);
+            t.end[s] = state;
         }
-        if (const ScoredText* known = KnownScore(id, text); known && known->steps.size() == text.size()) {
-            t.end[s] = known->states.back();
-            continue;
-        }
-        ModelState state{};
-        for (size_t i = text.size() - remembered; i < text.size(); ++i) ModelStep(model, &state, text[i]);
-        t.end[s] = state;
     }
     return t;
 }
@@ -706,10 +780,9 @@ RunText TextOf(std::u16string_view line, const Run& r, KeyLayout layout) {
 // side by side as unlikely, which says nothing of the layout.
 double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
     if (a.model[sa] == kNoModel || a.model[sa] != b.model[sb] || (a.weak && b.weak)) return 0.0;
-    const TextModelId id = static_cast<TextModelId>(a.model[sa]);
-    const CharModel& model = TextModel(id);
     // b's text alone is its steps from the line start.
-    ScoredText& alone = ScoredOf(id, b.text[sb], 0);
+    ScoredText& alone = *b.text[sb];
+    const CharModel& model = *alone.model;
     for (const auto& [after, known] : alone.joins) {
         if (after == a.end[sa].context) return known;
     }
@@ -717,7 +790,7 @@ double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
     double gain = -ModelEnd(model, joined);
     gain += ModelStep(model, &joined, u' ');
     ModelState aloneState = ModelStart(model);
-    const std::u16string& text = b.text[sb];
+    const std::u16string& text = alone.text;
     for (size_t i = 0; i < text.size() && !(joined == aloneState); ++i) {
         gain += ModelStep(model, &joined, text[i]) - StepOf(alone, i);
         aloneState = alone.states[i];
