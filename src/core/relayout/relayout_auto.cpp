@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -256,9 +257,10 @@ bool IsIdentifierRun(std::u16string_view run, KeyLayout layout) {
 // stay as they are.
 bool IsNeutral(std::u16string_view run, size_t i) {
     const char16_t c = run[i];
-    if (c == u'~') return i > 0;
-    return (c >= 0x00A0 && c <= 0x00BF) || c == 0x00D7 || c == 0x00F7 || (c >= 0x2000 && c <= 0x2BFF) ||
-           (c >= 0x3000 && c <= 0x303F) || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFE00 && c <= 0xFE0F) ||
+    // ASCII and the Thai block first: most text is nothing else.
+    if (c < 0x00A0) return c == u'~' && i > 0;
+    if (c < 0x2000) return c <= 0x00BF || c == 0x00D7 || c == 0x00F7;
+    return c <= 0x2BFF || (c >= 0x3000 && c <= 0x303F) || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFE00 && c <= 0xFE0F) ||
            c == 0xFEFF;
 }
 
@@ -274,8 +276,11 @@ struct ScoredText {
     const CharModel* model = nullptr;
     uint64_t hash = 0;
     std::u16string text;
-    std::vector<float> steps;        // the log-probabilities of text[0, steps.size())
-    std::vector<ModelState> states;  // the state after each
+    struct Step {
+        float logProbability;
+        ModelState after;
+    };
+    std::vector<Step> steps;  // of text[0, steps.size()), each with the state after it
     float end = 0;                   // ModelEnd after the whole text, once `ended`
     bool ended = false;
     // JoinGain of this text after a neighbour's text that leaves the model
@@ -296,9 +301,16 @@ struct LineScores {
 thread_local LineScores tScores;
 
 uint64_t HashOf(TextModelId id, std::u16string_view text) {
-    uint64_t h = 0xCBF29CE484222325u ^ static_cast<uint64_t>(id);
-    for (char16_t c : text) h = (h ^ c) * 0x100000001B3u;
-    return h;
+    uint64_t h = 0xCBF29CE484222325u ^ (static_cast<uint64_t>(id) << 32) ^ text.size();
+    size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        uint64_t four;
+        std::memcpy(&four, text.data() + i, sizeof four);
+        h = (h ^ four) * 0x9E3779B97F4A7C15u;
+        h ^= h >> 29;
+    }
+    for (; i < text.size(); ++i) h = (h ^ text[i]) * 0x100000001B3u;
+    return h ^ (h >> 32);
 }
 
 // Forgets the texts of the last line.
@@ -316,7 +328,6 @@ void Restart(ScoredText* s, TextModelId id, uint64_t hash, std::u16string_view t
     s->hash = hash;
     s->text.assign(text);
     s->steps.clear();
-    s->states.clear();
     s->ended = false;
     s->joins.clear();
 }
@@ -351,21 +362,21 @@ ScoredText& ScoredOf(TextModelId id, std::u16string_view text) {
 
 // The log-probability of s.text[i] after the text before it, from the line start.
 float StepOf(ScoredText& s, size_t i) {
-    if (i < s.steps.size()) return s.steps[i];
+    if (i < s.steps.size()) return s.steps[i].logProbability;
     const CharModel& model = *s.model;
-    ModelState state = s.states.empty() ? ModelStart(model) : s.states.back();
+    ModelState state = s.steps.empty() ? ModelStart(model) : s.steps.back().after;
     while (s.steps.size() <= i) {
-        s.steps.push_back(ModelStep(model, &state, s.text[s.steps.size()]));
-        s.states.push_back(state);
+        const float p = ModelStep(model, &state, s.text[s.steps.size()]);
+        s.steps.push_back({p, state});
     }
-    return s.steps[i];
+    return s.steps[i].logProbability;
 }
 
 // The state after s.text[0, n), from the line start.
 ModelState StateAfter(ScoredText& s, size_t n) {
     if (n == 0) return ModelStart(*s.model);
     StepOf(s, n - 1);
-    return s.states[n - 1];
+    return s.steps[n - 1].after;
 }
 
 // The log-probability that the line ends after the whole text.
@@ -760,7 +771,7 @@ RunText TextOf(std::u16string_view line, const Run& r, KeyLayout layout) {
         if (text.size() <= remembered) {
             t.end[s] = StateAfter(scored, text.size());
         } else if (scored.steps.size() == text.size()) {
-            t.end[s] = scored.states.back();
+            t.end[s] = scored.steps.back().after;
         } else {
             ModelState state{};
             for (size_t i = text.size() - remembered; i < text.size(); ++i) ModelStep(*scored.model, &state, text[i]);
@@ -793,7 +804,7 @@ double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
     const std::u16string& text = alone.text;
     for (size_t i = 0; i < text.size() && !(joined == aloneState); ++i) {
         gain += ModelStep(model, &joined, text[i]) - StepOf(alone, i);
-        aloneState = alone.states[i];
+        aloneState = alone.steps[i].after;
     }
     if (!(joined == aloneState)) gain += ModelEnd(model, joined) - EndOf(alone);
     gain = std::max(gain, 0.0);
