@@ -570,7 +570,12 @@ struct RunScratch {
 };
 thread_local RunScratch tRunScratch;
 
-Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout layout, bool signsKeyed = false) {
+// With `atMost`, the gain may come out more than it is, never less: where a
+// single reading is weighed, the run as it stands is weighed as English only,
+// without other languages' text that might read better still. Runs so judged
+// show the line holds no run typed wrong where even so none wins.
+Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout layout, bool signsKeyed = false,
+             bool atMost = false) {
     Run r;
     r.start = start;
     r.length = length;
@@ -635,18 +640,28 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
         r.last = length;
         return r;
     }
-    const double asItStands = ScoreAsItStands(bareRun, direction == kToEnglish);
+    bool seen[3];
+    size_t weighed = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Candidate& c = candidates[i];
+        std::u16string& reading = readings[i];
+        if (i > 0) ReadInto(&reading, run, direction, c.first, c.last, c.thaiOnly, false, keys);
+        seen[i] = reading == run;
+        for (size_t k = 0; k < i; ++k) seen[i] = seen[i] || reading == readings[k];
+        weighed += !seen[i];
+    }
+    // Where one reading alone is weighed, which it is does not hang on the
+    // floor below, and a lower floor only lets its score come out higher.
+    const bool englishOnly = atMost && weighed <= 1 && direction == kToThai;
+    const double asItStands = englishOnly ? Score(kEnglishModel, bareRun) : ScoreAsItStands(bareRun, direction == kToEnglish);
     const double floor = asItStands - kMostLoss - kScoreSlack;
     double best = -1e300, bestChoice = -1e300;
     size_t chosen = 0;
     int unpaired[2] = {-1, -1};  // whether the line's `"`, and its brackets, lack partners; -1 not known yet
     for (size_t i = 0; i < count; ++i) {
         const Candidate& c = candidates[i];
-        std::u16string& reading = readings[i];
-        if (i > 0) ReadInto(&reading, run, direction, c.first, c.last, c.thaiOnly, false, keys);
-        bool seen = reading == run;
-        for (size_t k = 0; k < i; ++k) seen = seen || reading == readings[k];
-        if (seen) continue;
+        const std::u16string& reading = readings[i];
+        if (seen[i]) continue;
         double score = Score(model, Without(reading, show.data(), anyKept, &scratch.bare), floor);
         // The signs around the run turn only where that reads clearly
         // better: `:` after Thai is a colon, not ซ. To English, in a line
@@ -699,7 +714,8 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
             best -= asItStands;
         } else {
             const double score = Score(model, Without(reading, skip.data(), true, &scratch.bare));
-            best = score - ScoreAsItStands(Without(run, skip.data(), true, &scratch.bareRun), direction == kToEnglish);
+            const std::u16string_view bare = Without(run, skip.data(), true, &scratch.bareRun);
+            best = score - (englishOnly ? Score(kEnglishModel, bare) : ScoreAsItStands(bare, direction == kToEnglish));
         }
     }
     r.direction = direction;
@@ -817,13 +833,16 @@ double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
 // search over two states), where neighbouring runs read in one language
 // gain as much as the model says they belong together. Neutral runs (kKeep)
 // gain nothing either way.
-std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vector<RunText>& texts, KeyLayout layout) {
+// With `strict`, also whether no choice along the one made came out even
+// with another: then it is the only choice that wins most.
+std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vector<RunText>& texts, KeyLayout layout,
+                                  bool* strict = nullptr) {
     const double wrongLine = layout == kPattachote ? kWrongLinePattachote : kWrongLine;
     const size_t n = runs.size();
     // best[i][s]: the most a choice for runs [0, i] can win with run i in
     // state s (0 right, 1 wrong); from[i][s] the state of run i - 1.
     std::vector<double> best(2 * n);
-    std::vector<unsigned char> from(2 * n);
+    std::vector<unsigned char> from(2 * n), even(2 * n);
     for (size_t i = 0; i < n; ++i) {
         const double gain[2] = {0.0, runs[i].direction == kKeep && !runs[i].identifier ? 0.0 : runs[i].gain};
         for (int s = 0; s < 2; ++s) {
@@ -842,14 +861,17 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vecto
             const double change = best[2 * (i - 1) + (1 - s)] - (s ? wrongLine + kEnter : kSwitch) +  // 1-s -> s
                                   JoinGain(texts[i - 1], 1 - s, texts[i], s);
             from[2 * i + s] = static_cast<unsigned char>(stay >= change ? s : 1 - s);
+            even[2 * i + s] = stay == change;
             best[2 * i + s] = std::max(stay, change) + gain[s];
         }
     }
     std::vector<bool> wrong(n);
     if (n == 0) return wrong;
     int s = best[2 * (n - 1) + 1] > best[2 * (n - 1)] ? 1 : 0;
+    if (strict) *strict = best[2 * (n - 1) + 1] != best[2 * (n - 1)];
     for (size_t i = n; i-- > 0;) {
         wrong[i] = s == 1;
+        if (strict && even[2 * i + s]) *strict = false;
         s = from[2 * i + s];
     }
     return wrong;
@@ -1011,6 +1033,50 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
     return out;
 }
 
+// Whether the line would come back as it is from PutBackLine, shown
+// without scoring other languages' text: with each run's gain at its most
+// (JudgeRun's atMost), the choice of ChooseWrongRuns leaves every run as it
+// is, each step of it ahead of the other way. A run's true gain is no more,
+// so the true choice is the same. Where that does not show it, false.
+bool StandsAsPutBack(std::u16string_view line, KeyLayout layout) {
+    std::vector<Run> runs;
+    for (size_t i = 0; i < line.size();) {
+        if (IsRunSeparator(line[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < line.size() && !IsRunSeparator(line[end])) ++end;
+        runs.push_back(JudgeRun(line, i, end - i, layout, false, true));
+        i = end;
+    }
+    // PutBackLine judges again where signs were typed with the Thai
+    // layout's keys; that is not shown here.
+    for (const Run& r : runs) {
+        if (r.direction != kToEnglish || r.gain <= 0) continue;
+        for (size_t k = r.first; k < r.last; ++k) {
+            const char16_t c = line[r.start + k];
+            const char16_t us = ThaiKeyToUs(c, layout);
+            if (IsThaiUnit(c) && us < 0x80 && !IsAsciiLetter(us) && us != u'\'') return false;
+        }
+    }
+    // PutBackLine's guards for a line of one run hold it as it is.
+    if (runs.size() == 1 && runs[0].direction != kKeep &&
+        runs[0].length <= (runs[0].direction == kToThai ? kLoneShortRun : kLoneShortRun + 1) &&
+        runs[0].gain < kLoneShortGain) {
+        return true;
+    }
+    if (runs.size() == 1 && runs[0].direction == kToThai && line[runs[0].start] == u'-' && runs[0].gain < kLoneOptionGain) {
+        return true;
+    }
+    std::vector<RunText> texts;
+    texts.reserve(runs.size());
+    for (const Run& r : runs) texts.push_back(TextOf(line, r, layout));
+    bool strict = false;
+    const std::vector<bool> wrong = ChooseWrongRuns(runs, texts, layout, &strict);
+    return strict && std::find(wrong.begin(), wrong.end(), true) == wrong.end();
+}
+
 // What the line reads as left as it is: kThaiStands where it holds
 // kLettersThatRead Thai letters in a row, else kOtherStands where it holds as
 // many Latin letters or another script's, else (numbers, signs) kNoEvidence.
@@ -1063,8 +1129,10 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     }
     // A line put back must stand as it is when judged again; where it would
     // not (the runs' context moved), the judging is unsure: the line stays.
+    // Runs put back in English hold text that other languages' model would
+    // score anew; StandsAsPutBack mostly shows the line stands without it.
     RelayoutCounts again;
-    if (PutBackLine(out, &again, layout) != out) {
+    if (!(changed.toEnglish > 0 && StandsAsPutBack(out, layout)) && PutBackLine(out, &again, layout) != out) {
         judged.evidence = kNoEvidence;
         return judged;
     }
