@@ -89,6 +89,8 @@ constexpr double kEdgeMargin = 4.0;
 constexpr double kKeptSignsMargin = 1.0;
 constexpr double kKeptLetterMargin = 8.0;
 
+struct ScoredText;
+
 struct Run {
     size_t start = 0, length = 0;
     Direction direction = kKeep;
@@ -100,6 +102,11 @@ struct Run {
     bool identifier = false; // kept as it is, and counts as a run that reads right
     bool weak = false;     // too short, or without a letter, to be evidence of its own
     double ownGain = 0;      // the gain before a short run's is bounded
+    // The line's scores of the run as it stands and of its whole reading,
+    // where JudgeRun scored them as they are, while the line's scores of
+    // age `scoredAge` last.
+    ScoredText* scored[2] = {nullptr, nullptr};
+    uint32_t scoredAge = 0;
 };
 
 bool IsRunSeparator(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r'; }
@@ -296,6 +303,7 @@ struct LineScores {
     std::deque<ScoredText> texts;  // [0, used) hold this line's; a deque, so that they stay in place
     size_t used = 0;
     size_t units = 0;
+    uint32_t age = 0;              // one more each time they are forgotten
     std::vector<uint32_t> table;   // open addressing by hash: index + 1, 0 where free
 };
 thread_local LineScores tScores;
@@ -317,6 +325,7 @@ uint64_t HashOf(TextModelId id, std::u16string_view text) {
 void ForgetScores() {
     LineScores& scores = tScores;
     scores.used = scores.units = 0;
+    ++scores.age;
     if (scores.texts.size() > 4096) scores.texts.clear();
     if (scores.table.size() != 64) scores.table.assign(64, 0);
     else std::fill(scores.table.begin(), scores.table.end(), 0u);
@@ -412,11 +421,9 @@ double ScoreAsItStands(std::u16string_view run, bool thai) {
 // scored side by side from the start, that no rest of it could catch up:
 // the common case of right text, judged without scoring it to its end.
 constexpr double kFarBehind = 48.0;
-bool FallsFarBehind(std::u16string_view asItStands, std::u16string_view reading, Direction direction) {
-    ScoredText& stands = ScoredOf(direction == kToThai ? kEnglishModel : kThaiModel, asItStands);
-    ScoredText& reads = ScoredOf(direction == kToThai ? kThaiModel : kEnglishModel, reading);
+bool FallsFarBehind(ScoredText& stands, ScoredText& reads) {
     double lead = 0;
-    for (size_t i = 0; i < asItStands.size() && i < reading.size(); ++i) {
+    for (size_t i = 0; i < stands.text.size() && i < reads.text.size(); ++i) {
         lead += StepOf(stands, i) - StepOf(reads, i);
         if (lead > kFarBehind) return true;
     }
@@ -497,14 +504,21 @@ void ReadInto(std::u16string* out, std::u16string_view run, Direction direction,
               bool thaiOnly, bool showSigns, const KeyTable& keys) {
     out->assign(run);
     char16_t* o = out->data();
+    if (direction == kToEnglish) {
+        for (size_t i = first; i < last; ++i) {
+            const char16_t c = run[i];
+            if (IsThaiUnit(c)) {
+                o[i] = keys.thaiToUs[0x80 + (c - 0x0E00)];
+            } else if (!thaiOnly && !IsNeutral(run, i)) {
+                o[i] = ThaiToUs(c, keys);
+            }
+        }
+        return;
+    }
     for (size_t i = first; i < last; ++i) {
         const char16_t c = run[i];
         if (IsNeutral(run, i)) continue;
-        if (direction == kToThai) {
-            if (showSigns || !IsShowSign(run, i, keys)) o[i] = UsToThai(c, keys);
-        } else if (!thaiOnly || IsThaiUnit(c)) {
-            o[i] = ThaiToUs(c, keys);
-        }
+        if (showSigns || !IsShowSign(run, i, keys)) o[i] = UsToThai(c, keys);
     }
 }
 
@@ -634,7 +648,15 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     std::u16string* readings = scratch.readings;
     ReadInto(&readings[0], run, direction, 0, length, false, false, keys);
     const std::u16string_view bareRun = Without(run, show.data(), anyKept, &scratch.bareRun);
-    if (FallsFarBehind(bareRun, Without(readings[0], show.data(), anyKept, &scratch.bare), direction)) {
+    ScoredText& stands = ScoredOf(direction == kToThai ? kEnglishModel : kThaiModel, bareRun);
+    ScoredText& reads =
+        ScoredOf(direction == kToThai ? kThaiModel : kEnglishModel, Without(readings[0], show.data(), anyKept, &scratch.bare));
+    if (!anyKept) {
+        r.scored[0] = &stands;
+        r.scored[1] = &reads;
+        r.scoredAge = tScores.age;
+    }
+    if (FallsFarBehind(stands, reads)) {
         r.direction = direction;
         r.gain = r.ownGain = -kMostLoss;
         r.last = length;
@@ -771,10 +793,15 @@ RunText TextOf(std::u16string_view line, const Run& r, KeyLayout layout) {
     } else {
         t.model[0] = r.direction == kToThai ? kEnglishModel : kThaiModel;
         t.model[1] = r.direction == kToThai ? kThaiModel : kEnglishModel;
-        t.text[0] = &ScoredOf(static_cast<TextModelId>(t.model[0]), run);
-        std::u16string& reading = tRunScratch.readings[0];
-        ReadInto(&reading, run, r.direction, r.first, r.last, r.thaiOnly, r.showSigns, KeysOf(layout));
-        t.text[1] = &ScoredOf(static_cast<TextModelId>(t.model[1]), reading);
+        const bool known = r.scored[0] && r.scoredAge == tScores.age;
+        t.text[0] = known ? r.scored[0] : &ScoredOf(static_cast<TextModelId>(t.model[0]), run);
+        if (known && r.first == 0 && r.last == r.length && !r.thaiOnly && !r.showSigns) {
+            t.text[1] = r.scored[1];
+        } else {
+            std::u16string& reading = tRunScratch.readings[0];
+            ReadInto(&reading, run, r.direction, r.first, r.last, r.thaiOnly, r.showSigns, KeysOf(layout));
+            t.text[1] = &ScoredOf(static_cast<TextModelId>(t.model[1]), reading);
+        }
     }
     for (int s = 0; s < 2; ++s) {
         if (t.model[s] == kNoModel) continue;
