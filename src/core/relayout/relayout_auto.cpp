@@ -370,8 +370,14 @@ ScoredText& ScoredOf(TextModelId id, std::u16string_view text) {
 }
 
 // The log-probability of s.text[i] after the text before it, from the line start.
-float StepOf(ScoredText& s, size_t i) {
+float StepOn(ScoredText& s, size_t i);
+inline float StepOf(ScoredText& s, size_t i) {
     if (i < s.steps.size()) return s.steps[i].logProbability;
+    return StepOn(s, i);
+}
+
+// StepOf where the text is not stepped that far yet.
+float StepOn(ScoredText& s, size_t i) {
     const CharModel& model = *s.model;
     ModelState state = s.steps.empty() ? ModelStart(model) : s.steps.back().after;
     while (s.steps.size() <= i) {
@@ -953,16 +959,18 @@ bool ReadsAsLatin(std::u16string_view line, const Run& r) {
 void KeepUnclearUsRuns(std::u16string_view line, const std::vector<Run>& runs, std::vector<bool>* wrong) {
     double total = 0;
     size_t count = 0;
-    bool latin = false;
     for (size_t k = 0; k < runs.size(); ++k) {
         if ((*wrong)[k] && runs[k].direction == kToThai) {
             total += runs[k].gain;
             ++count;
-        } else if ((!(*wrong)[k] || runs[k].direction == kKeep) && ReadsAsLatin(line, runs[k])) {
-            latin = true;
         }
     }
     if (count == 0) return;
+    bool latin = false;
+    for (size_t k = 0; k < runs.size() && !latin; ++k) {
+        const bool judgedWrong = (*wrong)[k] && runs[k].direction == kToThai;
+        latin = !judgedWrong && (!(*wrong)[k] || runs[k].direction == kKeep) && ReadsAsLatin(line, runs[k]);
+    }
     const bool unclear = (count >= kManyRuns && total < kLeastMeanGain * static_cast<double>(count)) ||
                          (latin && total < kNeedAmidLatin);
     if (!unclear) return;
