@@ -29,6 +29,7 @@
 #include "relayout_auto.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -866,10 +867,14 @@ double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
 // search over two states), where neighbouring runs read in one language
 // gain as much as the model says they belong together. Neutral runs (kKeep)
 // gain nothing either way.
-// With `strict`, also whether no choice along the one made came out even
-// with another: then it is the only choice that wins most.
+// With `strict`, also whether each choice along the one made won by more
+// than `margin`: then it is the only choice that wins most. With `assumed`
+// (0 or 1), runs side by side both in that state gain nothing from each
+// other: where the choice still comes out that state for every run, and
+// strictly, it is the choice with their true gains too (no other choice
+// holds more of them).
 std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vector<RunText>& texts, KeyLayout layout,
-                                  bool* strict = nullptr) {
+                                  bool* strict = nullptr, int assumed = -1, double margin = 0.0) {
     const double wrongLine = layout == kPattachote ? kWrongLinePattachote : kWrongLine;
     const size_t n = runs.size();
     // best[i][s]: the most a choice for runs [0, i] can win with run i in
@@ -889,25 +894,49 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vecto
             // them: as dear as a switch.
             const bool turned = s == 1 && runs[i - 1].direction != kKeep && runs[i].direction != kKeep &&
                                 runs[i - 1].direction != runs[i].direction;
-            const double stay = best[2 * (i - 1) + s] + JoinGain(texts[i - 1], s, texts[i], s) -
+            const double stay = best[2 * (i - 1) + s] + (s == assumed ? 0.0 : JoinGain(texts[i - 1], s, texts[i], s)) -
                                 (turned ? kSwitch : 0.0);
             const double change = best[2 * (i - 1) + (1 - s)] - (s ? wrongLine + kEnter : kSwitch) +  // 1-s -> s
                                   JoinGain(texts[i - 1], 1 - s, texts[i], s);
             from[2 * i + s] = static_cast<unsigned char>(stay >= change ? s : 1 - s);
-            even[2 * i + s] = stay == change;
+            even[2 * i + s] = std::abs(stay - change) <= margin;
             best[2 * i + s] = std::max(stay, change) + gain[s];
         }
     }
     std::vector<bool> wrong(n);
     if (n == 0) return wrong;
     int s = best[2 * (n - 1) + 1] > best[2 * (n - 1)] ? 1 : 0;
-    if (strict) *strict = best[2 * (n - 1) + 1] != best[2 * (n - 1)];
+    if (strict) *strict = std::abs(best[2 * (n - 1) + 1] - best[2 * (n - 1)]) > margin;
     for (size_t i = n; i-- > 0;) {
         wrong[i] = s == 1;
         if (strict && even[2 * i + s]) *strict = false;
         s = from[2 * i + s];
     }
     return wrong;
+}
+
+// By how much a choice must win for ChooseWrongRuns to call it strict where
+// it was made without some gains: far more than the rounding of its sums.
+constexpr double kClearMargin = 1e-6;
+
+// ChooseWrongRuns, where the runs' own gains all say one thing (all right,
+// or all typed wrong) first tried without what the runs side by side in
+// that state gain from each other, which the choice then need not score.
+std::vector<bool> ChooseRunsLikely(const std::vector<Run>& runs, const std::vector<RunText>& texts, KeyLayout layout) {
+    bool anyWrong = false, anyRight = false;
+    for (const Run& r : runs) {
+        if (r.direction == kKeep && !r.identifier) continue;
+        (r.gain > 0 ? anyWrong : anyRight) = true;
+    }
+    if (anyWrong != anyRight) {
+        const int likely = anyWrong ? 1 : 0;
+        bool strict = false;
+        std::vector<bool> wrong = ChooseWrongRuns(runs, texts, layout, &strict, likely, kClearMargin);
+        if (strict && std::count(wrong.begin(), wrong.end(), likely == 1) == static_cast<std::ptrdiff_t>(wrong.size())) {
+            return wrong;
+        }
+    }
+    return ChooseWrongRuns(runs, texts, layout);
 }
 
 // What a line's runs typed on US keys must show before they are put back in
@@ -1050,7 +1079,7 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
     texts.reserve(runs.size());
     for (const Run& r : runs) texts.push_back(TextOf(line, r, layout));
     std::u16string out(line);
-    std::vector<bool> wrong = ChooseWrongRuns(runs, texts, layout);
+    std::vector<bool> wrong = ChooseRunsLikely(runs, texts, layout);
     if (!guards->bold) {
         const std::vector<bool> chosen = wrong;
         KeepUnclearUsRuns(line, runs, &wrong);
@@ -1108,7 +1137,7 @@ bool StandsAsPutBack(std::u16string_view line, KeyLayout layout) {
     texts.reserve(runs.size());
     for (const Run& r : runs) texts.push_back(TextOf(line, r, layout));
     bool strict = false;
-    const std::vector<bool> wrong = ChooseWrongRuns(runs, texts, layout, &strict);
+    const std::vector<bool> wrong = ChooseWrongRuns(runs, texts, layout, &strict, 0, kClearMargin);
     return strict && std::find(wrong.begin(), wrong.end(), true) == wrong.end();
 }
 
