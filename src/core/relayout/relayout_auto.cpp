@@ -776,7 +776,8 @@ constexpr int kNoModel = -1;
 struct RunText {
     ScoredText* text[2] = {nullptr, nullptr};  // the line's record of each text, where it has a model
     int model[2] = {kNoModel, kNoModel};
-    ModelState end[2];  // the model's state after the text, from a line start
+    mutable ModelState end[2];  // the model's state after the text, from a line start, once `ended`
+    mutable bool ended[2] = {false, false};
     bool weak = false;  // a run of one or two letters, or none
 };
 
@@ -810,25 +811,30 @@ RunText TextOf(std::u16string_view line, const Run& r, KeyLayout layout) {
             t.text[1] = &ScoredOf(static_cast<TextModelId>(t.model[1]), reading);
         }
     }
-    for (int s = 0; s < 2; ++s) {
-        if (t.model[s] == kNoModel) continue;
-        ScoredText& scored = *t.text[s];
-        const std::u16string& text = scored.text;
-        // The state remembers no more than the model's order less one
-        // characters, so those at the end of a longer text are enough; a
-        // text scored whole for the line already has it.
-        const size_t remembered = ModelInfo(*scored.model).order - 1;
-        if (text.size() <= remembered) {
-            t.end[s] = StateAfter(scored, text.size());
-        } else if (scored.steps.size() == text.size()) {
-            t.end[s] = scored.steps.back().after;
-        } else {
-            ModelState state{};
-            for (size_t i = text.size() - remembered; i < text.size(); ++i) ModelStep(*scored.model, &state, text[i]);
-            t.end[s] = state;
-        }
-    }
     return t;
+}
+
+// The model's state after run text t.text[s], from a line start; found the
+// first time it is asked for, as a choice may never need it.
+ModelState EndState(const RunText& t, int s) {
+    if (t.ended[s]) return t.end[s];
+    ScoredText& scored = *t.text[s];
+    const std::u16string& text = scored.text;
+    // The state remembers no more than the model's order less one
+    // characters, so those at the end of a longer text are enough; a text
+    // scored whole for the line already has it.
+    const size_t remembered = ModelInfo(*scored.model).order - 1;
+    if (text.size() <= remembered) {
+        t.end[s] = StateAfter(scored, text.size());
+    } else if (scored.steps.size() == text.size()) {
+        t.end[s] = scored.steps.back().after;
+    } else {
+        ModelState state{};
+        for (size_t i = text.size() - remembered; i < text.size(); ++i) ModelStep(*scored.model, &state, text[i]);
+        t.end[s] = state;
+    }
+    t.ended[s] = true;
+    return t.end[s];
 }
 
 // How much more likely two neighbouring runs' texts are in one line, a space
@@ -844,10 +850,11 @@ double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
     // b's text alone is its steps from the line start.
     ScoredText& alone = *b.text[sb];
     const CharModel& model = *alone.model;
+    const ModelState end = EndState(a, sa);
     for (const auto& [after, known] : alone.joins) {
-        if (after == a.end[sa].context) return known;
+        if (after == end.context) return known;
     }
-    ModelState joined = a.end[sa];
+    ModelState joined = end;
     double gain = -ModelEnd(model, joined);
     gain += ModelStep(model, &joined, u' ');
     ModelState aloneState = ModelStart(model);
@@ -858,7 +865,7 @@ double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
     }
     if (!(joined == aloneState)) gain += ModelEnd(model, joined) - EndOf(alone);
     gain = std::max(gain, 0.0);
-    alone.joins.emplace_back(a.end[sa].context, gain);
+    alone.joins.emplace_back(end.context, gain);
     return gain;
 }
 
