@@ -325,9 +325,13 @@ uint64_t HashOf(TextModelId id, std::u16string_view text) {
 // Forgets the texts of the last line.
 void ForgetScores() {
     LineScores& scores = tScores;
+    // After a line of much text, its records' room goes too.
+    if (scores.units > kMostScoredUnits || scores.texts.size() > 4096) {
+        scores.texts.clear();
+        scores.texts.shrink_to_fit();
+    }
     scores.used = scores.units = 0;
     ++scores.age;
-    if (scores.texts.size() > 4096) scores.texts.clear();
     if (scores.table.size() != 64) scores.table.assign(64, 0);
     else std::fill(scores.table.begin(), scores.table.end(), 0u);
 }
