@@ -471,8 +471,7 @@ const KeyTable& KeysOf(KeyLayout layout) {
     return tables[layout == kPattachote ? 1 : 0];
 }
 
-// The index of `c` in the tables' second half's shape: ASCII, then the Thai
-// block; or -1.
+// Where `c` sits in thaiToUs and thaiKey (ASCII, then the Thai block), or -1.
 inline int KeyIndex(char16_t c) {
     if (c < 0x80) return c;
     if (c >= 0x0E00 && c < 0x0E80) return 0x80 + (c - 0x0E00);
