@@ -408,17 +408,21 @@ float EndOf(ScoredText& s) {
     return s.end;
 }
 
-// The log-likelihood of `text` as a line of its own under the model; or,
+// The log-likelihood of s.text as a line of its own under its model; or,
 // once the sum falls below `floor`, the sum so far (log-probabilities are
 // never positive, so that is as much as the whole could reach).
-double Score(TextModelId id, std::u16string_view text, double floor = -1e300) {
-    ScoredText& s = ScoredOf(id, text);
+double ScoreOf(ScoredText& s, double floor = -1e300) {
     double sum = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = 0; i < s.text.size(); ++i) {
         sum += StepOf(s, i);
         if (sum < floor) return sum;
     }
     return sum + EndOf(s);
+}
+
+// The same for `text` under model `id`.
+double Score(TextModelId id, std::u16string_view text, double floor = -1e300) {
+    return ScoreOf(ScoredOf(id, text), floor);
 }
 
 // The best explanation of the run as it stands.
@@ -426,6 +430,14 @@ double ScoreAsItStands(std::u16string_view run, bool thai) {
     if (thai) return Score(kThaiModel, run);
     const double english = Score(kEnglishModel, run);
     return std::max(english, Score(kOtherLanguagesModel, run, english));
+}
+
+// The same, for the line's record of the run under the model of the
+// language it stands in (Thai, or English).
+double ScoreAsItStands(ScoredText& stands) {
+    if (stands.id == kThaiModel) return ScoreOf(stands);
+    const double english = ScoreOf(stands);
+    return std::max(english, Score(kOtherLanguagesModel, stands.text, english));
 }
 
 // Whether the whole run's reading falls so far behind the run as it stands,
@@ -685,7 +697,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     // Where one reading alone is weighed, which it is does not hang on the
     // floor below, and a lower floor only lets its score come out higher.
     const bool englishOnly = atMost && weighed <= 1 && direction == kToThai;
-    const double asItStands = englishOnly ? Score(kEnglishModel, bareRun) : ScoreAsItStands(bareRun, direction == kToEnglish);
+    const double asItStands = englishOnly ? ScoreOf(stands) : ScoreAsItStands(stands);
     const double floor = asItStands - kMostLoss - kScoreSlack;
     double best = -1e300, bestChoice = -1e300;
     size_t chosen = 0;
@@ -694,7 +706,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
         const Candidate& c = candidates[i];
         const std::u16string& reading = readings[i];
         if (seen[i]) continue;
-        double score = Score(model, Without(reading, show.data(), anyKept, &scratch.bare), floor);
+        double score = i == 0 ? ScoreOf(reads, floor) : Score(model, Without(reading, show.data(), anyKept, &scratch.bare), floor);
         // The signs around the run turn only where that reads clearly
         // better: `:` after Thai is a colon, not ซ. To English, in a line
         // whose signs were typed with the Thai layout's keys, it is the
