@@ -375,14 +375,15 @@ ScoredText& ScoredOf(TextModelId id, std::u16string_view text) {
 }
 
 // The log-probability of s.text[i] after the text before it, from the line start.
-float StepOn(ScoredText& s, size_t i);
+[[gnu::noinline]] float StepOn(ScoredText& s, size_t i);
 inline float StepOf(ScoredText& s, size_t i) {
     if (i < s.steps.size()) return s.steps[i].logProbability;
     return StepOn(s, i);
 }
 
-// StepOf where the text is not stepped that far yet.
-float StepOn(ScoredText& s, size_t i) {
+// StepOf where the text is not stepped that far yet: out of line, so that
+// StepOf itself is as short as a look in the record.
+[[gnu::noinline]] float StepOn(ScoredText& s, size_t i) {
     const CharModel& model = *s.model;
     ModelState state = s.steps.empty() ? ModelStart(model) : s.steps.back().after;
     while (s.steps.size() <= i) {
