@@ -410,3 +410,27 @@ TEST_F(RelayoutMeasure, ThaiPostsWithEnglishWords) {
     EXPECT_GE(Exact("Thai posts with English words, Thai typed on US keys", cases, kKedmanee), 51.3);
     EXPECT_GE(ExactInDocuments("Thai posts with English words, Thai typed on US keys", cases, kKedmanee), 51.3);
 }
+
+TEST_F(RelayoutMeasure, WhatComesBackStandsWhenRunAgain) {
+    // A line put back is one that its judging would leave as it is; run
+    // again over what came back, relayout --auto changes nothing. Over lines
+    // typed whole or in part with the wrong layout, both ways.
+    const std::vector<Case> thai = WholeLines(*posts_, true, kKedmanee);
+    const std::vector<Case> english = WholeLines(*english_, false, kKedmanee);
+    size_t changed = 0, unstable = 0;
+    for (const std::vector<Case>& cases : {thai, english, SwitchedLines(thai), SwitchedLines(english)}) {
+        for (const Case& c : cases) {
+            RelayoutCounts counts;
+            const std::u16string back = RelayoutLineAuto(c.typed, &counts);
+            if (back == c.typed) continue;
+            ++changed;
+            RelayoutCounts again;
+            const std::u16string twice = RelayoutLineAuto(back, &again);
+            if (twice == back) continue;
+            ++unstable;
+            ADD_FAILURE() << "put back again: " << Utf8Of(c.typed) << "\n -> " << Utf8Of(back) << "\n -> " << Utf8Of(twice);
+            if (unstable > 5) return;
+        }
+    }
+    EXPECT_GT(changed, 50000u);
+}

@@ -29,6 +29,11 @@
 #include "relayout_auto.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <utility>
 #include <vector>
 
 #include "char_model.h"
@@ -85,6 +90,8 @@ constexpr double kEdgeMargin = 4.0;
 constexpr double kKeptSignsMargin = 1.0;
 constexpr double kKeptLetterMargin = 8.0;
 
+struct ScoredText;
+
 struct Run {
     size_t start = 0, length = 0;
     Direction direction = kKeep;
@@ -96,6 +103,11 @@ struct Run {
     bool identifier = false; // kept as it is, and counts as a run that reads right
     bool weak = false;     // too short, or without a letter, to be evidence of its own
     double ownGain = 0;      // the gain before a short run's is bounded
+    // The line's scores of the run as it stands and of its whole reading,
+    // where JudgeRun scored them as they are, while the line's scores of
+    // age `scoredAge` last.
+    ScoredText* scored[2] = {nullptr, nullptr};
+    uint32_t scoredAge = 0;
 };
 
 bool IsRunSeparator(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r'; }
@@ -253,52 +265,165 @@ bool IsIdentifierRun(std::u16string_view run, KeyLayout layout) {
 // stay as they are.
 bool IsNeutral(std::u16string_view run, size_t i) {
     const char16_t c = run[i];
-    if (c == u'~') return i > 0;
-    return (c >= 0x00A0 && c <= 0x00BF) || c == 0x00D7 || c == 0x00F7 || (c >= 0x2000 && c <= 0x2BFF) ||
-           (c >= 0x3000 && c <= 0x303F) || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFE00 && c <= 0xFE0F) ||
+    // ASCII and the Thai block first: most text is nothing else.
+    if (c < 0x00A0) return c == u'~' && i > 0;
+    if (c < 0x2000) return c <= 0x00BF || c == 0x00D7 || c == 0x00F7;
+    return c <= 0x2BFF || (c >= 0x3000 && c <= 0x303F) || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFE00 && c <= 0xFE0F) ||
            c == 0xFEFF;
 }
 
-// The steps of the two texts FallsFarBehind last scored to their ends, side
-// by side: the run as it stands and its reading, which ScoreAsItStands and
-// the readings then score again. A text found here is summed from its steps
-// in the same order as from ModelStep, so its score is the very same number.
-struct StepMemo {
+// The texts scored while one line is judged, each stepped from the line
+// start as far as it was needed. The same texts come back many times: a run
+// as it stands and its reading side by side, then each alone; the first
+// characters of each where a neighbour joins it; and, where the line put back
+// is judged again, the same texts under the same models the other way round.
+// A sum over a text's steps in their order is the very number stepping it
+// again gives, so each is stepped once and the judging stays the same.
+struct ScoredText {
     TextModelId id = kThaiModel;
+    const CharModel* model = nullptr;
+    uint64_t hash = 0;
     std::u16string text;
-    std::vector<float> steps;
-    ModelState end;
-    bool whole = false;  // the steps reach the text's end
+    struct Step {
+        float logProbability;
+        ModelState after;
+    };
+    std::vector<Step> steps;  // of text[0, steps.size()), each with the state after it
+    float end = 0;                   // ModelEnd after the whole text, once `ended`
+    bool ended = false;
+    // JoinGain of this text after a neighbour's text that leaves the model
+    // in state `first`.
+    std::vector<std::pair<uint32_t, double>> joins;
 };
-thread_local StepMemo tMemo[2];
 
-const StepMemo* MemoOf(TextModelId id, std::u16string_view text) {
-    for (const StepMemo& m : tMemo) {
-        if (m.whole && m.id == id && m.text == text) return &m;
+// No more than about this many units of text are kept for a line; past
+// that (a line of megabytes), what its runs before scored is forgotten.
+constexpr size_t kMostScoredUnits = size_t{1} << 16;
+
+struct LineScores {
+    std::deque<ScoredText> texts;  // [0, used) hold this line's; a deque, so that they stay in place
+    size_t used = 0;
+    size_t units = 0;
+    uint32_t age = 0;              // one more each time they are forgotten
+    std::vector<uint32_t> table;   // open addressing by hash: index + 1, 0 where free
+};
+thread_local LineScores tScores;
+
+uint64_t HashOf(TextModelId id, std::u16string_view text) {
+    uint64_t h = 0xCBF29CE484222325u ^ (static_cast<uint64_t>(id) << 32) ^ text.size();
+    size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        uint64_t four;
+        std::memcpy(&four, text.data() + i, sizeof four);
+        h = (h ^ four) * 0x9E3779B97F4A7C15u;
+        h ^= h >> 29;
     }
-    return nullptr;
+    for (; i < text.size(); ++i) h = (h ^ text[i]) * 0x100000001B3u;
+    return h ^ (h >> 32);
 }
 
-// The log-likelihood of `text` as a line of its own under the model; or,
+// Forgets the texts of the last line.
+void ForgetScores() {
+    LineScores& scores = tScores;
+    // After a line of much text, its records' room goes too.
+    if (scores.units > kMostScoredUnits || scores.texts.size() > 4096) {
+        scores.texts.clear();
+        scores.texts.shrink_to_fit();
+    }
+    scores.used = scores.units = 0;
+    ++scores.age;
+    if (scores.table.size() != 64) scores.table.assign(64, 0);
+    else std::fill(scores.table.begin(), scores.table.end(), 0u);
+}
+
+void Restart(ScoredText* s, TextModelId id, uint64_t hash, std::u16string_view text) {
+    s->id = id;
+    s->model = &TextModel(id);
+    s->hash = hash;
+    s->text.assign(text);
+    s->steps.clear();
+    s->ended = false;
+    s->joins.clear();
+}
+
+// The line's record of `text` under the model, made where there is none.
+ScoredText& ScoredOf(TextModelId id, std::u16string_view text) {
+    LineScores& scores = tScores;
+    if (scores.table.empty()) scores.table.assign(64, 0);
+    const uint64_t hash = HashOf(id, text);
+    size_t mask = scores.table.size() - 1, at = hash & mask;
+    for (; scores.table[at] != 0; at = (at + 1) & mask) {
+        ScoredText& s = scores.texts[scores.table[at] - 1];
+        if (s.hash == hash && s.id == id && s.text == text) return s;
+    }
+    if (scores.used == scores.texts.size()) scores.texts.emplace_back();
+    ScoredText& s = scores.texts[scores.used++];
+    Restart(&s, id, hash, text);
+    scores.units += text.size();
+    if (2 * scores.used > scores.table.size()) {
+        scores.table.assign(2 * scores.table.size(), 0);
+        mask = scores.table.size() - 1;
+        for (size_t k = 0; k < scores.used; ++k) {
+            size_t to = scores.texts[k].hash & mask;
+            while (scores.table[to] != 0) to = (to + 1) & mask;
+            scores.table[to] = static_cast<uint32_t>(k + 1);
+        }
+    } else {
+        scores.table[at] = static_cast<uint32_t>(scores.used);
+    }
+    return s;
+}
+
+// The log-probability of s.text[i] after the text before it, from the line start.
+[[gnu::noinline]] float StepOn(ScoredText& s, size_t i);
+inline float StepOf(ScoredText& s, size_t i) {
+    if (i < s.steps.size()) return s.steps[i].logProbability;
+    return StepOn(s, i);
+}
+
+// StepOf where the text is not stepped that far yet: out of line, so that
+// StepOf itself is as short as a look in the record.
+[[gnu::noinline]] float StepOn(ScoredText& s, size_t i) {
+    const CharModel& model = *s.model;
+    ModelState state = s.steps.empty() ? ModelStart(model) : s.steps.back().after;
+    while (s.steps.size() <= i) {
+        const float p = ModelStep(model, &state, s.text[s.steps.size()]);
+        s.steps.push_back({p, state});
+    }
+    return s.steps[i].logProbability;
+}
+
+// The state after s.text[0, n), from the line start.
+ModelState StateAfter(ScoredText& s, size_t n) {
+    if (n == 0) return ModelStart(*s.model);
+    StepOf(s, n - 1);
+    return s.steps[n - 1].after;
+}
+
+// The log-probability that the line ends after the whole text.
+float EndOf(ScoredText& s) {
+    if (!s.ended) {
+        s.end = ModelEnd(*s.model, StateAfter(s, s.text.size()));
+        s.ended = true;
+    }
+    return s.end;
+}
+
+// The log-likelihood of s.text as a line of its own under its model; or,
 // once the sum falls below `floor`, the sum so far (log-probabilities are
 // never positive, so that is as much as the whole could reach).
-double Score(TextModelId id, std::u16string_view text, double floor = -1e300) {
-    const CharModel& model = TextModel(id);
-    if (const StepMemo* memo = MemoOf(id, text)) {
-        double sum = 0;
-        for (float step : memo->steps) {
-            sum += step;
-            if (sum < floor) return sum;
-        }
-        return sum + ModelEnd(model, memo->end);
-    }
-    ModelState state = ModelStart(model);
+double ScoreOf(ScoredText& s, double floor = -1e300) {
     double sum = 0;
-    for (char16_t c : text) {
-        sum += ModelStep(model, &state, c);
+    for (size_t i = 0; i < s.text.size(); ++i) {
+        sum += StepOf(s, i);
         if (sum < floor) return sum;
     }
-    return sum + ModelEnd(model, state);
+    return sum + EndOf(s);
+}
+
+// The same for `text` under model `id`.
+double Score(TextModelId id, std::u16string_view text, double floor = -1e300) {
+    return ScoreOf(ScoredOf(id, text), floor);
 }
 
 // The best explanation of the run as it stands.
@@ -308,50 +433,87 @@ double ScoreAsItStands(std::u16string_view run, bool thai) {
     return std::max(english, Score(kOtherLanguagesModel, run, english));
 }
 
+// The same, for the line's record of the run under the model of the
+// language it stands in (Thai, or English).
+double ScoreAsItStands(ScoredText& stands) {
+    if (stands.id == kThaiModel) return ScoreOf(stands);
+    const double english = ScoreOf(stands);
+    return std::max(english, Score(kOtherLanguagesModel, stands.text, english));
+}
+
 // Whether the whole run's reading falls so far behind the run as it stands,
 // scored side by side from the start, that no rest of it could catch up:
 // the common case of right text, judged without scoring it to its end.
 constexpr double kFarBehind = 48.0;
-bool FallsFarBehind(std::u16string_view asItStands, std::u16string_view reading, Direction direction) {
-    const TextModelId standsId = direction == kToThai ? kEnglishModel : kThaiModel;
-    const TextModelId readsId = direction == kToThai ? kThaiModel : kEnglishModel;
-    const CharModel& stands = TextModel(standsId);
-    const CharModel& reads = TextModel(readsId);
-    ModelState a = ModelStart(stands), b = ModelStart(reads);
-    StepMemo& memoA = tMemo[0];
-    StepMemo& memoB = tMemo[1];
-    memoA.whole = memoB.whole = false;
-    memoA.steps.clear();
-    memoB.steps.clear();
+bool FallsFarBehind(ScoredText& stands, ScoredText& reads) {
     double lead = 0;
-    for (size_t i = 0; i < asItStands.size() && i < reading.size(); ++i) {
-        const float stepA = ModelStep(stands, &a, asItStands[i]);
-        const float stepB = ModelStep(reads, &b, reading[i]);
-        memoA.steps.push_back(stepA);
-        memoB.steps.push_back(stepB);
-        lead += stepA - stepB;
+    for (size_t i = 0; i < stands.text.size() && i < reads.text.size(); ++i) {
+        lead += StepOf(stands, i) - StepOf(reads, i);
         if (lead > kFarBehind) return true;
     }
-    if (asItStands.size() == reading.size()) {
-        memoA.id = standsId;
-        memoA.text = asItStands;
-        memoA.end = a;
-        memoB.id = readsId;
-        memoB.text = reading;
-        memoB.end = b;
-        memoA.whole = memoB.whole = true;
-    }
     return false;
+}
+
+// The keys of a layout as tables, for the units the judging meets most:
+// ASCII and the Thai block. Other units ask the layout's functions.
+struct KeyTable {
+    KeyLayout layout = kKedmanee;
+    char16_t usToThai[128];          // UsKeyToThai of each ASCII unit
+    char16_t thaiToUs[256];          // ThaiKeyToUs of each ASCII unit, then of U+0E00 to U+0E7F
+    unsigned char usKey[128];        // IsUsKeyChar of each ASCII unit
+    unsigned char thaiKey[256];      // IsThaiKeyChar, as thaiToUs
+};
+
+KeyTable MakeKeyTable(KeyLayout layout) {
+    KeyTable t;
+    t.layout = layout;
+    for (char16_t c = 0; c < 0x80; ++c) {
+        t.usToThai[c] = UsKeyToThai(c, layout);
+        t.usKey[c] = IsUsKeyChar(c, layout);
+        t.thaiToUs[c] = ThaiKeyToUs(c, layout);
+        t.thaiKey[c] = IsThaiKeyChar(c, layout);
+        const char16_t thai = static_cast<char16_t>(0x0E00 + c);
+        t.thaiToUs[0x80 + c] = ThaiKeyToUs(thai, layout);
+        t.thaiKey[0x80 + c] = IsThaiKeyChar(thai, layout);
+    }
+    return t;
+}
+
+const KeyTable& KeysOf(KeyLayout layout) {
+    static const KeyTable tables[2] = {MakeKeyTable(kKedmanee), MakeKeyTable(kPattachote)};
+    return tables[layout == kPattachote ? 1 : 0];
+}
+
+// Where `c` sits in thaiToUs and thaiKey (ASCII, then the Thai block), or -1.
+inline int KeyIndex(char16_t c) {
+    if (c < 0x80) return c;
+    if (c >= 0x0E00 && c < 0x0E80) return 0x80 + (c - 0x0E00);
+    return -1;
+}
+inline char16_t UsToThai(char16_t c, const KeyTable& keys) {
+    return c < 0x80 ? keys.usToThai[c] : UsKeyToThai(c, keys.layout);
+}
+inline char16_t ThaiToUs(char16_t c, const KeyTable& keys) {
+    const int k = KeyIndex(c);
+    return k >= 0 ? keys.thaiToUs[k] : ThaiKeyToUs(c, keys.layout);
+}
+inline bool IsUsKey(char16_t c, const KeyTable& keys) {
+    return c < 0x80 ? keys.usKey[c] != 0 : IsUsKeyChar(c, keys.layout);
+}
+inline bool IsThaiKey(char16_t c, const KeyTable& keys) {
+    const int k = KeyIndex(c);
+    return k >= 0 ? keys.thaiKey[k] != 0 : IsThaiKeyChar(c, keys.layout);
 }
 
 // Whether run[i] is one of three or more of the same US sign in a row whose
 // Thai character is no letter (`*****`, `-----`, `"""` for `...`): signs typed
 // for show. They weigh in neither score, and come back only where the Thai
 // model likes them better so.
-bool IsShowSign(std::u16string_view run, size_t i, KeyLayout layout) {
+bool IsShowSign(std::u16string_view run, size_t i, const KeyTable& keys) {
     const char16_t c = run[i];
-    const char16_t thai = UsKeyToThai(c, layout);
-    if (c >= 0x80 || IsAsciiLetter(c) || (thai >= 0x0E01 && thai <= 0x0E4F)) return false;
+    if (c >= 0x80 || IsAsciiLetter(c)) return false;
+    const char16_t thai = keys.usToThai[c];
+    if (thai >= 0x0E01 && thai <= 0x0E4F) return false;
     size_t first = i, last = i + 1;
     while (first > 0 && run[first - 1] == c) --first;
     while (last < run.size() && run[last] == c) ++last;
@@ -359,43 +521,61 @@ bool IsShowSign(std::u16string_view run, size_t i, KeyLayout layout) {
 }
 
 // The run's units from `first` to `last` put in the other layout, the rest as
-// they are; to English with `thaiOnly`, only its Thai characters; to Thai,
-// signs typed for show only with `showSigns`.
+// they are, in *out; to English with `thaiOnly`, only its Thai characters; to
+// Thai, signs typed for show only with `showSigns`.
+void ReadInto(std::u16string* out, std::u16string_view run, Direction direction, size_t first, size_t last,
+              bool thaiOnly, bool showSigns, const KeyTable& keys) {
+    out->assign(run);
+    char16_t* o = out->data();
+    if (direction == kToEnglish) {
+        for (size_t i = first; i < last; ++i) {
+            const char16_t c = run[i];
+            if (IsThaiUnit(c)) {
+                o[i] = keys.thaiToUs[0x80 + (c - 0x0E00)];
+            } else if (!thaiOnly && !IsNeutral(run, i)) {
+                o[i] = ThaiToUs(c, keys);
+            }
+        }
+        return;
+    }
+    for (size_t i = first; i < last; ++i) {
+        const char16_t c = run[i];
+        if (IsNeutral(run, i)) continue;
+        if (showSigns || !IsShowSign(run, i, keys)) o[i] = UsToThai(c, keys);
+    }
+}
+
 std::u16string Reading(std::u16string_view run, Direction direction, size_t first, size_t last, bool thaiOnly,
                        bool showSigns, KeyLayout layout) {
-    std::u16string out(run);
-    for (size_t i = first; i < last; ++i) {
-        if (IsNeutral(run, i)) continue;
-        if (direction == kToThai) {
-            if (showSigns || !IsShowSign(run, i, layout)) out[i] = UsKeyToThai(out[i], layout);
-        } else if (!thaiOnly || IsThaiUnit(out[i])) {
-            out[i] = ThaiKeyToUs(out[i], layout);
-        }
-    }
+    std::u16string out;
+    ReadInto(&out, run, direction, first, last, thaiOnly, showSigns, KeysOf(layout));
     return out;
 }
 
-// `text` without the units that `skip` marks.
-std::u16string Without(std::u16string_view text, const std::vector<bool>& skip) {
-    std::u16string out;
+// `text` without the units that `skip` marks, in *out; `text` itself where
+// `any` says none is marked.
+std::u16string_view Without(std::u16string_view text, const unsigned char* skip, bool any, std::u16string* out) {
+    if (!any) return text;
+    out->clear();
     for (size_t i = 0; i < text.size(); ++i) {
-        if (!skip[i]) out += text[i];
+        if (!skip[i]) out->push_back(text[i]);
     }
-    return out;
+    return *out;
 }
 
 // The run's direction, if it could have been typed with the other layout: all
 // of it US keys, or all of it the Thai layout's keys with some Thai, neutral
 // characters aside.
 Direction DirectionOf(std::u16string_view run, KeyLayout layout) {
+    const KeyTable& keys = KeysOf(layout);
     bool us = true, thaiKeys = true, thai = false;
     for (size_t i = 0; i < run.size(); ++i) {
         const char16_t c = run[i];
         if (IsNeutral(run, i)) continue;
-        us = us && IsUsKeyChar(c, layout);
+        us = us && IsUsKey(c, keys);
         // ASCII signs that no key of the layout gives ('!', ':') were typed
         // as they are.
-        thaiKeys = thaiKeys && (IsThaiKeyChar(c, layout) || (c < 0x80 && !IsAsciiLetter(c)));
+        thaiKeys = thaiKeys && (IsThaiKey(c, keys) || (c < 0x80 && !IsAsciiLetter(c)));
         thai = thai || IsThaiUnit(c);
     }
     if (us) return kToThai;
@@ -420,12 +600,29 @@ bool IsUnpaired(std::u16string_view line, char16_t c) {
     return std::count(line.begin(), line.end(), u'(') != std::count(line.begin(), line.end(), u')');
 }
 
-Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout layout, bool signsKeyed = false) {
+// What JudgeRun works in, kept from run to run.
+struct RunScratch {
+    std::vector<unsigned char> show, skip;
+    std::u16string readings[3], shown[2], bare, bareRun;
+};
+thread_local RunScratch tRunScratch;
+
+// With `atMost`, the gain may come out more than it is, never less: where a
+// single reading is weighed, the run as it stands is weighed as English only,
+// without other languages' text that might read better still. Runs so judged
+// show the line holds no run typed wrong where even so none wins.
+Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout layout, bool signsKeyed = false,
+             bool atMost = false) {
     Run r;
     r.start = start;
     r.length = length;
     const std::u16string_view run = line.substr(start, length);
     if (length > kLongestRun || IsProtectedRun(run)) return r;
+    // A line of megabytes keeps no more than kMostScoredUnits of texts
+    // scored; each run needs its own only.
+    if (tScores.units > kMostScoredUnits) ForgetScores();
+    const KeyTable& keys = KeysOf(layout);
+    RunScratch& scratch = tRunScratch;
     const Direction direction = DirectionOf(run, layout);
     if (direction == kKeep) return r;
     if (direction == kToThai && IsIdentifierRun(run, layout)) {
@@ -440,12 +637,14 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     // What weighs in neither score: neutral characters, and signs typed for
     // show, which stay as they are in every reading (though the chosen one
     // may turn the latter after all).
-    std::vector<bool> show(length);
-    bool anyShow = false;
+    std::vector<unsigned char>& show = scratch.show;
+    show.assign(length, 0);
+    bool anyShow = false, anyKept = false;
     for (size_t i = 0; i < length; ++i) {
-        const bool sign = direction == kToThai && IsShowSign(run, i, layout);
+        const bool sign = direction == kToThai && IsShowSign(run, i, keys);
         show[i] = sign || IsNeutral(run, i);
         anyShow = anyShow || sign;
+        anyKept = anyKept || show[i];
     }
     // The readings: the whole run, and the run within the signs around it
     // kept as typed; to English, also with only its Thai put back.
@@ -469,26 +668,46 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     // The reading the model likes best is weighed against the run as it
     // stands on the units it changes: what both share says nothing of the
     // layout. Readings far below the run as it stands are not scored out.
-    if (FallsFarBehind(Without(run, show), Without(Reading(run, direction, 0, length, false, false, layout), show),
-                       direction)) {
+    std::u16string* readings = scratch.readings;
+    ReadInto(&readings[0], run, direction, 0, length, false, false, keys);
+    const std::u16string_view bareRun = Without(run, show.data(), anyKept, &scratch.bareRun);
+    ScoredText& stands = ScoredOf(direction == kToThai ? kEnglishModel : kThaiModel, bareRun);
+    ScoredText& reads =
+        ScoredOf(direction == kToThai ? kThaiModel : kEnglishModel, Without(readings[0], show.data(), anyKept, &scratch.bare));
+    if (!anyKept) {
+        r.scored[0] = &stands;
+        r.scored[1] = &reads;
+        r.scoredAge = tScores.age;
+    }
+    if (FallsFarBehind(stands, reads)) {
         r.direction = direction;
         r.gain = r.ownGain = -kMostLoss;
         r.last = length;
         return r;
     }
-    const double asItStands = ScoreAsItStands(Without(run, show), direction == kToEnglish);
-    const double floor = asItStands - kMostLoss - kScoreSlack;
-    double best = -1e300, bestChoice = -1e300;
-    std::u16string chosen;
-    std::u16string readings[3];
+    bool seen[3];
+    size_t weighed = 0;
     for (size_t i = 0; i < count; ++i) {
         const Candidate& c = candidates[i];
         std::u16string& reading = readings[i];
-        reading = Reading(run, direction, c.first, c.last, c.thaiOnly, false, layout);
-        bool seen = reading == run;
-        for (size_t k = 0; k < i; ++k) seen = seen || reading == readings[k];
-        if (seen) continue;
-        double score = Score(model, Without(reading, show), floor);
+        if (i > 0) ReadInto(&reading, run, direction, c.first, c.last, c.thaiOnly, false, keys);
+        seen[i] = reading == run;
+        for (size_t k = 0; k < i; ++k) seen[i] = seen[i] || reading == readings[k];
+        weighed += !seen[i];
+    }
+    // Where one reading alone is weighed, which it is does not hang on the
+    // floor below, and a lower floor only lets its score come out higher.
+    const bool englishOnly = atMost && weighed <= 1 && direction == kToThai;
+    const double asItStands = englishOnly ? ScoreOf(stands) : ScoreAsItStands(stands);
+    const double floor = asItStands - kMostLoss - kScoreSlack;
+    double best = -1e300, bestChoice = -1e300;
+    size_t chosen = 0;
+    int unpaired[2] = {-1, -1};  // whether the line's `"`, and its brackets, lack partners; -1 not known yet
+    for (size_t i = 0; i < count; ++i) {
+        const Candidate& c = candidates[i];
+        const std::u16string& reading = readings[i];
+        if (seen[i]) continue;
+        double score = i == 0 ? ScoreOf(reads, floor) : Score(model, Without(reading, show.data(), anyKept, &scratch.bare), floor);
         // The signs around the run turn only where that reads clearly
         // better: `:` after Thai is a colon, not ซ. To English, in a line
         // whose signs were typed with the Thai layout's keys, it is the
@@ -504,18 +723,22 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
             // quotation mark without its partner (`ฉธ)` for CTX).
             margin = signsKeyed ? kKeptSignsMargin : 0.0;
             for (size_t k = 0; k < length; ++k) {
-                const char16_t us = ThaiKeyToUs(run[k], layout);
-                if (reading[k] == run[k] && !IsThaiUnit(run[k]) && (IsAsciiLetter(us) || us == u'"') &&
-                    (signsKeyed || IsUnpaired(line, run[k]))) {
-                    margin += kKeptLetterMargin;
+                const char16_t us = ThaiToUs(run[k], keys);
+                if (reading[k] != run[k] || IsThaiUnit(run[k]) || !(IsAsciiLetter(us) || us == u'"')) continue;
+                bool lacksPartner = false;
+                if (!signsKeyed && (run[k] == u'"' || run[k] == u'(' || run[k] == u')')) {
+                    int& known = unpaired[run[k] == u'"' ? 0 : 1];
+                    if (known < 0) known = IsUnpaired(line, run[k]);
+                    lacksPartner = known != 0;
                 }
+                if (signsKeyed || lacksPartner) margin += kKeptLetterMargin;
             }
         }
         const double choice = score - margin;
         if (choice <= bestChoice) continue;
         bestChoice = choice;
         best = score;
-        chosen = reading;
+        chosen = i;
         r.first = c.first;
         r.last = c.last;
         r.thaiOnly = c.thaiOnly;
@@ -524,21 +747,28 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     if (best < floor) {
         best = -kMostLoss;
     } else {
-        std::vector<bool> skip(show);
+        const std::u16string& reading = readings[chosen];
+        std::vector<unsigned char>& skip = scratch.skip;
+        skip.assign(show.begin(), show.end());
         bool same = true;
         for (size_t k = 0; k < length; ++k) {
-            skip[k] = skip[k] || chosen[k] == run[k];
+            skip[k] = skip[k] || reading[k] == run[k];
             same = same && skip[k] == show[k];
         }
-        best = same ? best - asItStands
-                    : Score(model, Without(chosen, skip)) -
-                          ScoreAsItStands(Without(run, skip), direction == kToEnglish);
+        if (same) {
+            best -= asItStands;
+        } else {
+            const double score = Score(model, Without(reading, skip.data(), true, &scratch.bare));
+            const std::u16string_view bare = Without(run, skip.data(), true, &scratch.bareRun);
+            best = score - (englishOnly ? Score(kEnglishModel, bare) : ScoreAsItStands(bare, direction == kToEnglish));
+        }
     }
     r.direction = direction;
     r.gain = r.ownGain = std::max(best, -kMostLoss);
     if (anyShow) {
-        r.showSigns = Score(model, Reading(run, direction, r.first, r.last, false, true, layout)) >
-                      Score(model, Reading(run, direction, r.first, r.last, false, false, layout));
+        ReadInto(&scratch.shown[0], run, direction, r.first, r.last, false, true, keys);
+        ReadInto(&scratch.shown[1], run, direction, r.first, r.last, false, false, keys);
+        r.showSigns = Score(model, scratch.shown[0]) > Score(model, scratch.shown[1]);
     }
     // A run of one or two characters is no evidence of its own, nor are US
     // keys without a letter (`57'` for ถึง, `*****`, `====`), nor Thai
@@ -560,9 +790,10 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
 // join neither neighbour.
 constexpr int kNoModel = -1;
 struct RunText {
-    std::u16string text[2];
+    ScoredText* text[2] = {nullptr, nullptr};  // the line's record of each text, where it has a model
     int model[2] = {kNoModel, kNoModel};
-    ModelState end[2];  // the model's state after the text, from a line start
+    mutable ModelState end[2];  // the model's state after the text, from a line start, once `ended`
+    mutable bool ended[2] = {false, false};
     bool weak = false;  // a run of one or two letters, or none
 };
 
@@ -578,30 +809,48 @@ int ModelOfKept(std::u16string_view run) {
 RunText TextOf(std::u16string_view line, const Run& r, KeyLayout layout) {
     RunText t;
     const std::u16string_view run = line.substr(r.start, r.length);
-    t.text[0] = t.text[1] = std::u16string(run);
     t.weak = r.weak;
     if (r.direction == kKeep) {
         t.model[0] = t.model[1] = ModelOfKept(run);
         t.weak = r.length <= kShortRun || t.model[0] == kNoModel;
+        if (t.model[0] != kNoModel) t.text[0] = t.text[1] = &ScoredOf(static_cast<TextModelId>(t.model[0]), run);
     } else {
-        t.text[1] = Reading(run, r.direction, r.first, r.last, r.thaiOnly, r.showSigns, layout);
         t.model[0] = r.direction == kToThai ? kEnglishModel : kThaiModel;
         t.model[1] = r.direction == kToThai ? kThaiModel : kEnglishModel;
-    }
-    for (int s = 0; s < 2; ++s) {
-        if (t.model[s] == kNoModel) continue;
-        const CharModel& model = TextModel(static_cast<TextModelId>(t.model[s]));
-        // The state remembers no more than the model's order less one
-        // characters, so those at the end of a longer text are enough.
-        const std::u16string& text = t.text[s];
-        const size_t remembered = ModelInfo(model).order - 1;
-        ModelState state = text.size() > remembered ? ModelState{} : ModelStart(model);
-        for (size_t i = text.size() > remembered ? text.size() - remembered : 0; i < text.size(); ++i) {
-            ModelStep(model, &state, text[i]);
+        const bool known = r.scored[0] && r.scoredAge == tScores.age;
+        t.text[0] = known ? r.scored[0] : &ScoredOf(static_cast<TextModelId>(t.model[0]), run);
+        if (known && r.first == 0 && r.last == r.length && !r.thaiOnly && !r.showSigns) {
+            t.text[1] = r.scored[1];
+        } else {
+            std::u16string& reading = tRunScratch.readings[0];
+            ReadInto(&reading, run, r.direction, r.first, r.last, r.thaiOnly, r.showSigns, KeysOf(layout));
+            t.text[1] = &ScoredOf(static_cast<TextModelId>(t.model[1]), reading);
         }
-        t.end[s] = state;
     }
     return t;
+}
+
+// The model's state after run text t.text[s], from a line start; found the
+// first time it is asked for, as a choice may never need it.
+ModelState EndState(const RunText& t, int s) {
+    if (t.ended[s]) return t.end[s];
+    ScoredText& scored = *t.text[s];
+    const std::u16string& text = scored.text;
+    // The state remembers no more than the model's order less one
+    // characters, so those at the end of a longer text are enough; a text
+    // scored whole for the line already has it.
+    const size_t remembered = ModelInfo(*scored.model).order - 1;
+    if (text.size() <= remembered) {
+        t.end[s] = StateAfter(scored, text.size());
+    } else if (scored.steps.size() == text.size()) {
+        t.end[s] = scored.steps.back().after;
+    } else {
+        ModelState state{};
+        for (size_t i = text.size() - remembered; i < text.size(); ++i) ModelStep(*scored.model, &state, text[i]);
+        t.end[s] = state;
+    }
+    t.ended[s] = true;
+    return t.end[s];
 }
 
 // How much more likely two neighbouring runs' texts are in one line, a space
@@ -614,17 +863,26 @@ RunText TextOf(std::u16string_view line, const Run& r, KeyLayout layout) {
 // side by side as unlikely, which says nothing of the layout.
 double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
     if (a.model[sa] == kNoModel || a.model[sa] != b.model[sb] || (a.weak && b.weak)) return 0.0;
-    const CharModel& model = TextModel(static_cast<TextModelId>(a.model[sa]));
-    ModelState joined = a.end[sa];
+    // b's text alone is its steps from the line start.
+    ScoredText& alone = *b.text[sb];
+    const CharModel& model = *alone.model;
+    const ModelState end = EndState(a, sa);
+    for (const auto& [after, known] : alone.joins) {
+        if (after == end.context) return known;
+    }
+    ModelState joined = end;
     double gain = -ModelEnd(model, joined);
     gain += ModelStep(model, &joined, u' ');
-    ModelState alone = ModelStart(model);
-    const std::u16string& text = b.text[sb];
-    for (size_t i = 0; i < text.size() && !(joined == alone); ++i) {
-        gain += ModelStep(model, &joined, text[i]) - ModelStep(model, &alone, text[i]);
+    ModelState aloneState = ModelStart(model);
+    const std::u16string& text = alone.text;
+    for (size_t i = 0; i < text.size() && !(joined == aloneState); ++i) {
+        gain += ModelStep(model, &joined, text[i]) - StepOf(alone, i);
+        aloneState = alone.steps[i].after;
     }
-    if (!(joined == alone)) gain += ModelEnd(model, joined) - ModelEnd(model, alone);
-    return std::max(gain, 0.0);
+    if (!(joined == aloneState)) gain += ModelEnd(model, joined) - EndOf(alone);
+    gain = std::max(gain, 0.0);
+    alone.joins.emplace_back(end.context, gain);
+    return gain;
 }
 
 // Which runs were typed wrong: the choice of right and wrong over the runs
@@ -632,13 +890,20 @@ double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
 // search over two states), where neighbouring runs read in one language
 // gain as much as the model says they belong together. Neutral runs (kKeep)
 // gain nothing either way.
-std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vector<RunText>& texts, KeyLayout layout) {
+// With `strict`, also whether each choice along the one made won by more
+// than `margin`: then it is the only choice that wins most. With `assumed`
+// (0 or 1), runs side by side both in that state gain nothing from each
+// other: where the choice still comes out that state for every run, and
+// strictly, it is the choice with their true gains too (no other choice
+// holds more of them).
+std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vector<RunText>& texts, KeyLayout layout,
+                                  bool* strict = nullptr, int assumed = -1, double margin = 0.0) {
     const double wrongLine = layout == kPattachote ? kWrongLinePattachote : kWrongLine;
     const size_t n = runs.size();
     // best[i][s]: the most a choice for runs [0, i] can win with run i in
     // state s (0 right, 1 wrong); from[i][s] the state of run i - 1.
     std::vector<double> best(2 * n);
-    std::vector<unsigned char> from(2 * n);
+    std::vector<unsigned char> from(2 * n), even(2 * n);
     for (size_t i = 0; i < n; ++i) {
         const double gain[2] = {0.0, runs[i].direction == kKeep && !runs[i].identifier ? 0.0 : runs[i].gain};
         for (int s = 0; s < 2; ++s) {
@@ -652,22 +917,49 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vecto
             // them: as dear as a switch.
             const bool turned = s == 1 && runs[i - 1].direction != kKeep && runs[i].direction != kKeep &&
                                 runs[i - 1].direction != runs[i].direction;
-            const double stay = best[2 * (i - 1) + s] + JoinGain(texts[i - 1], s, texts[i], s) -
+            const double stay = best[2 * (i - 1) + s] + (s == assumed ? 0.0 : JoinGain(texts[i - 1], s, texts[i], s)) -
                                 (turned ? kSwitch : 0.0);
             const double change = best[2 * (i - 1) + (1 - s)] - (s ? wrongLine + kEnter : kSwitch) +  // 1-s -> s
                                   JoinGain(texts[i - 1], 1 - s, texts[i], s);
             from[2 * i + s] = static_cast<unsigned char>(stay >= change ? s : 1 - s);
+            even[2 * i + s] = std::abs(stay - change) <= margin;
             best[2 * i + s] = std::max(stay, change) + gain[s];
         }
     }
     std::vector<bool> wrong(n);
     if (n == 0) return wrong;
     int s = best[2 * (n - 1) + 1] > best[2 * (n - 1)] ? 1 : 0;
+    if (strict) *strict = std::abs(best[2 * (n - 1) + 1] - best[2 * (n - 1)]) > margin;
     for (size_t i = n; i-- > 0;) {
         wrong[i] = s == 1;
+        if (strict && even[2 * i + s]) *strict = false;
         s = from[2 * i + s];
     }
     return wrong;
+}
+
+// By how much a choice must win for ChooseWrongRuns to call it strict where
+// it was made without some gains: far more than the rounding of its sums.
+constexpr double kClearMargin = 1e-6;
+
+// ChooseWrongRuns, where the runs' own gains all say one thing (all right,
+// or all typed wrong) first tried without what the runs side by side in
+// that state gain from each other, which the choice then need not score.
+std::vector<bool> ChooseRunsLikely(const std::vector<Run>& runs, const std::vector<RunText>& texts, KeyLayout layout) {
+    bool anyWrong = false, anyRight = false;
+    for (const Run& r : runs) {
+        if (r.direction == kKeep && !r.identifier) continue;
+        (r.gain > 0 ? anyWrong : anyRight) = true;
+    }
+    if (anyWrong != anyRight) {
+        const int likely = anyWrong ? 1 : 0;
+        bool strict = false;
+        std::vector<bool> wrong = ChooseWrongRuns(runs, texts, layout, &strict, likely, kClearMargin);
+        if (strict && std::count(wrong.begin(), wrong.end(), likely == 1) == static_cast<std::ptrdiff_t>(wrong.size())) {
+            return wrong;
+        }
+    }
+    return ChooseWrongRuns(runs, texts, layout);
 }
 
 // What a line's runs typed on US keys must show before they are put back in
@@ -719,16 +1011,18 @@ bool ReadsAsLatin(std::u16string_view line, const Run& r) {
 void KeepUnclearUsRuns(std::u16string_view line, const std::vector<Run>& runs, std::vector<bool>* wrong) {
     double total = 0;
     size_t count = 0;
-    bool latin = false;
     for (size_t k = 0; k < runs.size(); ++k) {
         if ((*wrong)[k] && runs[k].direction == kToThai) {
             total += runs[k].gain;
             ++count;
-        } else if ((!(*wrong)[k] || runs[k].direction == kKeep) && ReadsAsLatin(line, runs[k])) {
-            latin = true;
         }
     }
     if (count == 0) return;
+    bool latin = false;
+    for (size_t k = 0; k < runs.size() && !latin; ++k) {
+        const bool judgedWrong = (*wrong)[k] && runs[k].direction == kToThai;
+        latin = !judgedWrong && (!(*wrong)[k] || runs[k].direction == kKeep) && ReadsAsLatin(line, runs[k]);
+    }
     const bool unclear = (count >= kManyRuns && total < kLeastMeanGain * static_cast<double>(count)) ||
                          (latin && total < kNeedAmidLatin);
     if (!unclear) return;
@@ -808,7 +1102,7 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
     texts.reserve(runs.size());
     for (const Run& r : runs) texts.push_back(TextOf(line, r, layout));
     std::u16string out(line);
-    std::vector<bool> wrong = ChooseWrongRuns(runs, texts, layout);
+    std::vector<bool> wrong = ChooseRunsLikely(runs, texts, layout);
     if (!guards->bold) {
         const std::vector<bool> chosen = wrong;
         KeepUnclearUsRuns(line, runs, &wrong);
@@ -824,6 +1118,50 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
         if (gain) *gain += r.gain;
     }
     return out;
+}
+
+// Whether the line would come back as it is from PutBackLine, shown
+// without scoring other languages' text: with each run's gain at its most
+// (JudgeRun's atMost), the choice of ChooseWrongRuns leaves every run as it
+// is, each step of it ahead of the other way. A run's true gain is no more,
+// so the true choice is the same. Where that does not show it, false.
+bool StandsAsPutBack(std::u16string_view line, KeyLayout layout) {
+    std::vector<Run> runs;
+    for (size_t i = 0; i < line.size();) {
+        if (IsRunSeparator(line[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < line.size() && !IsRunSeparator(line[end])) ++end;
+        runs.push_back(JudgeRun(line, i, end - i, layout, false, true));
+        i = end;
+    }
+    // PutBackLine judges again where signs were typed with the Thai
+    // layout's keys; that is not shown here.
+    for (const Run& r : runs) {
+        if (r.direction != kToEnglish || r.gain <= 0) continue;
+        for (size_t k = r.first; k < r.last; ++k) {
+            const char16_t c = line[r.start + k];
+            const char16_t us = ThaiKeyToUs(c, layout);
+            if (IsThaiUnit(c) && us < 0x80 && !IsAsciiLetter(us) && us != u'\'') return false;
+        }
+    }
+    // PutBackLine's guards for a line of one run hold it as it is.
+    if (runs.size() == 1 && runs[0].direction != kKeep &&
+        runs[0].length <= (runs[0].direction == kToThai ? kLoneShortRun : kLoneShortRun + 1) &&
+        runs[0].gain < kLoneShortGain) {
+        return true;
+    }
+    if (runs.size() == 1 && runs[0].direction == kToThai && line[runs[0].start] == u'-' && runs[0].gain < kLoneOptionGain) {
+        return true;
+    }
+    std::vector<RunText> texts;
+    texts.reserve(runs.size());
+    for (const Run& r : runs) texts.push_back(TextOf(line, r, layout));
+    bool strict = false;
+    const std::vector<bool> wrong = ChooseWrongRuns(runs, texts, layout, &strict, 0, kClearMargin);
+    return strict && std::find(wrong.begin(), wrong.end(), true) == wrong.end();
 }
 
 // What the line reads as left as it is: kThaiStands where it holds
@@ -863,6 +1201,7 @@ void HoldBack(std::u16string_view line, KeyLayout layout, JudgedLine* judged) {
 }  // namespace
 
 JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
+    ForgetScores();
     JudgedLine judged;
     judged.text = std::u16string(line);
     judged.evidence = WordsOf(line);
@@ -877,8 +1216,10 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     }
     // A line put back must stand as it is when judged again; where it would
     // not (the runs' context moved), the judging is unsure: the line stays.
+    // Runs put back in English hold text that other languages' model would
+    // score anew; StandsAsPutBack mostly shows the line stands without it.
     RelayoutCounts again;
-    if (PutBackLine(out, &again, layout) != out) {
+    if (!(changed.toEnglish > 0 && StandsAsPutBack(out, layout)) && PutBackLine(out, &again, layout) != out) {
         judged.evidence = kNoEvidence;
         return judged;
     }
