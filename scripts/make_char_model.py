@@ -41,6 +41,7 @@ import sys
 SCALE = 1024          # cost units per nat
 DENSE = 0x2200        # code points with an entry in the binary's dense table
 MAX_COST = 65535
+PAIR_UNIT = 64        # cost units per step of the pair bounds (1/16 nat)
 
 # Character classes: (name, ranges). A character belongs to the first class
 # whose range holds it; "other letter" takes what no range names.
@@ -388,6 +389,43 @@ def symbol_name(model, s):
     return 'U+%04X' % cp
 
 
+def pair_bounds(vocabulary, blocks):
+    """The table of pair bounds: for symbols p and c, the least cost of c
+    after any state that a step on p leads to, in units of PAIR_UNIT rounded
+    down (at most 255), row p, column c. `blocks` maps each state's offset to
+    (the state it backs off to, its back-off cost, its children as (symbol,
+    cost, state after)); the root, offset 0, has every symbol as a child."""
+    full = {0: [cost for _, cost, _ in blocks[0][2]]}
+    # The states others back off to are asked for again and again: theirs
+    # are kept.
+    targets = {b[0] for b in blocks.values()}
+
+    def costs(state):
+        # The cost of every symbol after `state`, backing off where needed.
+        known = full.get(state)
+        if known is not None:
+            return known
+        back, back_cost, kids = blocks[state]
+        out = [back_cost + c for c in costs(back)]
+        for symbol, cost, _ in kids:
+            out[symbol] = cost
+        if state in targets:
+            full[state] = out
+        return out
+
+    reached = [set() for _ in range(vocabulary)]
+    for back, _, kids in blocks.values():
+        for symbol, _, after in kids:
+            reached[symbol].add(after)
+    rows = []
+    for p in range(vocabulary):
+        row = [MAX_COST * 8] * vocabulary
+        for state in reached[p]:
+            row = list(map(min, row, costs(state)))
+        rows.append(bytes(min(255, c // PAIR_UNIT) for c in row))
+    return b''.join(rows)
+
+
 def write_binary(model, path):
     nodes, index, inner, first_child, back_link = build_trie(model)
     prob = model['prob']
@@ -465,9 +503,22 @@ def write_binary(model, path):
     for g in nodes[1:]:
         least[ord(g[-1])] = min(least[ord(g[-1])], quantise(-math.log(prob[g])))
     sections.append(struct.pack('<%dH' % len(least), *least))
+    # Per pair of symbols, the least cost of the second after any state a
+    # step past the first leads to (symbol 0 second: the line ends), in units
+    # of PAIR_UNIT rounded down: a far tighter bound than the one above for
+    # scorers that know the character before.
+    state_blocks = {}
+    for i in states:
+        kids = children(i)
+        g = nodes[i]
+        state_blocks[offset[i]] = (offset[back_link[i]] if i else 0,
+                                   quantise(-math.log(backoff[g])) if i and g in backoff else 0,
+                                   [(ord(nodes[j][-1]), quantise(-math.log(prob[nodes[j]])), state_after(j))
+                                    for j in kids])
+    sections.append(pair_bounds(model['vocabulary'], state_blocks))
     # The state at a line's start: the one after the line boundary.
     start = state_after(1)
-    header = struct.pack('<8s12I', b'TVCHARM5', model['order'], model['vocabulary'], len(nodes) - 1,
+    header = struct.pack('<8s12I', b'TVCHARM6', model['order'], model['vocabulary'], len(nodes) - 1,
                          len(states), words, start, len(selves), len(members), nclasses, len(RANGES), SCALE, DENSE)
     out = bytearray(header)
     for s in sections:

@@ -38,11 +38,15 @@ struct CharModel {
     const uint8_t* memberClass = nullptr;
     const uint8_t* rangeClass = nullptr;
     const uint16_t* leastCost = nullptr;  // per symbol, its least cost after any context
+    // Per pair of symbols (row: the one before), the least cost of the second
+    // after any state a step on the first leads to, in units of kPairUnit.
+    const uint8_t* pairLeast = nullptr;
 };
 
 namespace {
 
 constexpr size_t kHeaderBytes = 8 + 12 * 4;
+constexpr uint32_t kPairUnit = 64;
 
 template <typename T>
 const T* Section(const unsigned char* data, size_t* at, size_t count) {
@@ -54,7 +58,7 @@ const T* Section(const unsigned char* data, size_t* at, size_t count) {
 CharModel Load(ModelBlob blob) {
     CharModel m;
     uint32_t h[12];
-    if (blob.bytes < kHeaderBytes || std::memcmp(blob.data, "TVCHARM5", 8) != 0) return m;
+    if (blob.bytes < kHeaderBytes || std::memcmp(blob.data, "TVCHARM6", 8) != 0) return m;
     std::memcpy(h, blob.data + 8, sizeof h);
     m.data = blob.data;
     m.bytes = blob.bytes;
@@ -81,6 +85,7 @@ CharModel Load(ModelBlob blob) {
     m.memberClass = Section<uint8_t>(blob.data, &at, m.memberCount);
     m.rangeClass = Section<uint8_t>(blob.data, &at, m.rangeCount);
     m.leastCost = Section<uint16_t>(blob.data, &at, m.symbols);
+    m.pairLeast = Section<uint8_t>(blob.data, &at, static_cast<size_t>(m.symbols) * m.symbols);
     // The root's block holds every symbol, in order.
     const uint32_t rootHalves = (m.symbols + 1) / 2;
     if (at > blob.bytes || m.symbols == 0 || m.blockWords < 2 + 2 * rootHalves + m.symbols ||
@@ -218,4 +223,37 @@ float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32
     if (!model.data || symbol >= model.symbols) return -16.0f;
     uint32_t next = 0;
     return -static_cast<float>(SymbolCost(model, state.context, symbol, &next)) * model.nats;
+}
+
+double ModelStepBounds(const CharModel& model, std::u32string_view text, bool lineStart, bool lineEnd,
+                       float* bounds) {
+    if (!model.data) {
+        for (size_t i = 0; i < text.size() + lineEnd; ++i) {
+            if (bounds) bounds[i] = -16.0f;
+        }
+        return -16.0 * static_cast<double>(text.size() + lineEnd);
+    }
+    // The costs add up as integers: the sum is the same as that of the
+    // bounds, each a whole number of cost units.
+    uint64_t total = 0;
+    uint32_t previous = 0, member = 0, next = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint32_t symbol = Symbolize(model, text[i], &member);
+        // The first step's state is known: its cost is exact.
+        const uint32_t cost = (i > 0       ? model.pairLeast[previous * model.symbols + symbol] * kPairUnit
+                               : lineStart ? SymbolCost(model, model.start, symbol, &next)
+                                           : model.rootCost[symbol]) +
+                              member;
+        if (bounds) bounds[i] = -static_cast<float>(cost) * model.nats;
+        total += cost;
+        previous = symbol;
+    }
+    if (lineEnd) {
+        const uint32_t cost = !text.empty() ? model.pairLeast[previous * model.symbols] * kPairUnit
+                              : lineStart   ? SymbolCost(model, model.start, 0, &next)
+                                            : model.rootCost[0];
+        if (bounds) bounds[text.size()] = -static_cast<float>(cost) * model.nats;
+        total += cost;
+    }
+    return -static_cast<double>(total) * model.nats;
 }

@@ -65,3 +65,16 @@ uint32_t ModelSymbol(const CharModel& model, char32_t c, float* memberLogProbabi
 // the line ends), without moving the state; the symbols' probabilities sum to
 // one at every state.
 float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32_t symbol);
+
+// Bounds of ModelStep along `text`, for scorers that give up on a text once
+// it cannot reach a score: bounds[i] is at least what ModelStep gives text[i]
+// when the text is scored from ModelStart (`lineStart`) or from ModelState{},
+// and with `lineEnd`, bounds[text.size()] is at least what ModelEnd gives
+// after it (`bounds` holds text.size() + lineEnd values). The first is exact;
+// each other holds whatever state the text before led to: it is the least
+// cost of its symbol after any state that a step on the symbol before can
+// lead to (a table of every pair of symbols, made with the model's data),
+// plus the cost of being that member of its class. Returns their sum;
+// `bounds` may be null when only the sum is wanted.
+double ModelStepBounds(const CharModel& model, std::u32string_view text, bool lineStart, bool lineEnd,
+                       float* bounds);

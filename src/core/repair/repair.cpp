@@ -68,6 +68,29 @@ struct Reading {
     bool shortRun = false;          // the runs read through the page are too short (kinds 1 and 2)
     bool capitalsOnly = false;      // through a Cyrillic or Greek page, only what capitals give
     bool thaiStands = false;        // the line holds Thai that the reading keeps as it is
+
+    // A reading of nothing yet, keeping the room its text had.
+    void Reset(RepairKind newKind, GarbleCodePage newPage) {
+        kind = newKind;
+        page = newPage;
+        text.clear();
+        lost.clear();
+        made.clear();
+        unexplained = thaiMade = 0;
+        shortRun = capitalsOnly = thaiStands = false;
+    }
+};
+
+// The readings of a line, kept from line to line so that their texts keep
+// their room.
+struct Readings {
+    std::vector<Reading> pool;
+    size_t count = 0;
+    // A new reading; the one before stays where it is until the next Add.
+    Reading* Add() {
+        if (count == pool.size()) pool.emplace_back();
+        return &pool[count++];
+    }
 };
 
 const char* PageName(GarbleCodePage page) { return CodePageTableOf(page).name; }
@@ -107,10 +130,9 @@ bool IsLatinPage(GarbleCodePage page) { return page == kPageWindows1252 || page 
 // Kinds 1 and 2: each character beyond ASCII is the byte `page` gave it, read
 // as code page 874. Thai stands as it is; a U+FFFD where the page leaves a
 // Thai letter's byte undefined is a lost character.
-Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
-    Reading r;
-    r.kind = IsLatinPage(page) ? kRepairCp874AsLatin1 : kRepairCp874AsOtherPage;
-    r.page = page;
+void ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page, Reading* reading) {
+    Reading& r = *reading;
+    r.Reset(IsLatinPage(page) ? kRepairCp874AsLatin1 : kRepairCp874AsOtherPage, page);
     r.text = line;
     r.made.assign(line.size(), 0);
     const CodePageTable& table = CodePageTableOf(page);
@@ -138,7 +160,7 @@ Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
                 read = true;
             } else {
                 ++r.unexplained;
-                return r;  // a reading that leaves a character unexplained is not taken
+                return;  // a reading that leaves a character unexplained is not taken
             }
         }
         if (read) {
@@ -166,7 +188,6 @@ Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
     r.thaiStands = thaiStands;
     r.shortRun = longestRun < kLeastLongestRun ||
                  (thaiStands && (shortestRun < kLeastRunBesideThai || longestRun < kLeastLongestRunBesideThai));
-    return r;
 }
 
 bool IsContinuation(int b) { return b >= 0x80 && b <= 0xBF; }
@@ -175,7 +196,7 @@ bool IsContinuation(int b) { return b >= 0x80 && b <= 0xBF; }
 // those bytes that make UTF-8 are read as UTF-8. With `lossy`, a Thai
 // character whose last byte is U+FFFD or missing is lost, its candidates the
 // characters whose last byte the page leaves undefined.
-Reading ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, bool lossy) {
+void ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, bool lossy, Reading* reading) {
     static const std::array<std::u32string, kPageCount * 2> candidates = [] {
         std::array<std::u32string, kPageCount * 2> all;
         for (int p = 0; p < kPageCount; ++p) {
@@ -184,9 +205,8 @@ Reading ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, boo
         }
         return all;
     }();
-    Reading r;
-    r.kind = page == kPageWindows874 ? kRepairUtf8AsCp874 : kRepairUtf8AsLatin1;
-    r.page = page;
+    Reading& r = *reading;
+    r.Reset(page == kPageWindows874 ? kRepairUtf8AsCp874 : kRepairUtf8AsLatin1, page);
     const CodePageTable& table = CodePageTableOf(page);
     // The byte the page gave line[j], looked up as the reading gets there: a
     // reading that stops at a character it cannot explain looks no further.
@@ -245,22 +265,21 @@ Reading ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, boo
         const char32_t c = line[i];
         if (c >= 0x80 && !IsThai(c) && !(lossy && c == kReplacement)) {
             ++r.unexplained;
-            return r;  // a reading that leaves a character unexplained is not taken
+            return;  // a reading that leaves a character unexplained is not taken
         }
         r.made.push_back(false);
         r.text.push_back(c);
         ++i;
     }
-    return r;
 }
 
 // Kind 5: UTF-8 read through `page`, and what that gave read through it again.
-Reading ReadUtf8ThroughPageTwice(const std::u32string& line, GarbleCodePage page) {
-    const Reading once = ReadUtf8ThroughPage(line, page, false);
-    Reading twice = ReadUtf8ThroughPage(once.text, page, false);
-    twice.kind = kRepairUtf8AsLatin1Twice;
-    twice.unexplained += once.unexplained;
-    return twice;
+void ReadUtf8ThroughPageTwice(const std::u32string& line, GarbleCodePage page, Reading* twice) {
+    thread_local Reading once;
+    ReadUtf8ThroughPage(line, page, false, &once);
+    ReadUtf8ThroughPage(once.text, page, false, twice);
+    twice->kind = kRepairUtf8AsLatin1Twice;
+    twice->unexplained += once.unexplained;
 }
 
 // A reading must read as Thai at all: on average, each Thai character it
@@ -272,16 +291,15 @@ constexpr double kLeastNatsPerCharacter = -5.0;
 
 // A text cut into words at ASCII spaces, each word with the spaces before it.
 // Every reading keeps the line's spaces, so its words pair with the line's.
-std::vector<std::u32string_view> WordsOf(std::u32string_view text) {
-    std::vector<std::u32string_view> words;
+void WordsOf(std::u32string_view text, std::vector<std::u32string_view>* words) {
+    words->clear();
     size_t start = 0;
     for (size_t i = 1; i <= text.size(); ++i) {
         if (i == text.size() || (text[i] == U' ' && text[i - 1] != U' ')) {
-            words.push_back(text.substr(start, i - start));
+            words->push_back(text.substr(start, i - start));
             start = i;
         }
     }
-    return words;
 }
 
 // The natural-log likelihood of a word under `model`: from the line's start
@@ -299,25 +317,6 @@ double WordScore(const CharModel& model, std::u32string_view word, bool first, b
 // steps, so the bound decides only what the whole sum would.
 constexpr double kBoundSlack = 1e-6;
 
-// ModelStepBound of each model for Latin-1 and the Thai block, the
-// characters of nearly every word the repair scores as it stands, looked up
-// once.
-struct StepBounds {
-    float latin1[3][0x100];
-    float thai[3][0x80];
-};
-const StepBounds& StepBoundTable() {
-    static const StepBounds bounds = [] {
-        StepBounds b{};
-        for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
-            for (char32_t c = 0; c < 0x100; ++c) b.latin1[id][c] = ModelStepBound(TextModel(id), c);
-            for (char32_t c = 0; c < 0x80; ++c) b.thai[id][c] = ModelStepBound(TextModel(id), 0x0E00 + c);
-        }
-        return b;
-    }();
-    return bounds;
-}
-
 // Where a walk through a word under a model has got to: the state and the sum
 // after its first `next` characters.
 struct WordWalk {
@@ -327,26 +326,22 @@ struct WordWalk {
 };
 
 // WordScore for a word that must reach `least` to count: every character
-// costs at least what ModelStepBound says, so the word is given up as soon as
-// its sum so far and the most the rest can add fall below `least`. Returns
-// the whole score, or a value below `least` (as WordScore does). With
+// costs at least what ModelStepBounds says, so the word is given up as soon
+// as its sum so far and the most the rest can add fall below `least`.
+// Returns the whole score, or a value below `least` (as WordScore does). With
 // `begun`, the walk goes on from there: the steps it took unchecked end the
 // same way, as every step costs at least its bound.
 double WordScoreReaching(TextModelId id, std::u32string_view word, bool first, bool last, double least,
                          const WordWalk* begun = nullptr) {
     const CharModel& model = TextModel(id);
-    const StepBounds& bounds = StepBoundTable();
-    // rest[i]: the most the characters from i on can add.
+    // rest[i]: the most the characters from i on, and the line's end, can add.
+    thread_local std::vector<float> bounds;
     thread_local std::vector<double> rest;
+    bounds.resize(word.size() + 1);
     rest.resize(word.size() + 1);
-    rest[word.size()] = 0.0;
-    for (size_t i = word.size(); i-- > 0;) {
-        const char32_t c = word[i];
-        const float bound = c < 0x100                     ? bounds.latin1[id][c]
-                            : c >= 0x0E00 && c < 0x0E80 ? bounds.thai[id][c - 0x0E00]
-                                                         : ModelStepBound(model, c);
-        rest[i] = rest[i + 1] + bound;
-    }
+    ModelStepBounds(model, word, first, last, bounds.data());
+    rest[word.size()] = last ? bounds[word.size()] : 0.0;
+    for (size_t i = word.size(); i-- > 0;) rest[i] = rest[i + 1] + bounds[i];
     ModelState state = begun ? begun->state : first ? ModelStart(model) : ModelState{};
     double sum = begun ? begun->sum : 0;
     for (size_t i = begun ? begun->next : 0; i < word.size(); ++i) {
@@ -386,17 +381,32 @@ double StandingScore(std::u32string_view word, bool first, bool last) {
     return StandingScoreAfter(order, word, first, last, WordScore(TextModel(order[0]), word, first, last));
 }
 
+// The most a word as it stands can score under any of the models, by their
+// ModelStepBounds: at least StandingScore, and found with a table look-up per
+// character instead of a walk through each model.
+double StandingBound(std::u32string_view word, bool first, bool last) {
+    double best = -1e300;
+    for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
+        best = std::max(best, ModelStepBounds(TextModel(id), word, first, last, nullptr));
+    }
+    return best;
+}
+
 // The line as it stands, word by word, each word's score worked out when a
 // reading first changes it.
 struct Standing {
     std::u32string_view line;
     bool cut = false;  // the words are found when a reading is first judged
+    void Reset(std::u32string_view newLine) {
+        line = newLine;
+        cut = false;
+    }
     std::vector<std::u32string_view> words;
     std::vector<double> scores;
     std::vector<bool> scored;
     void Cut() {
         if (cut) return;
-        words = WordsOf(line);
+        WordsOf(line, &words);
         scores.resize(words.size());
         scored.assign(words.size(), false);
         cut = true;
@@ -453,7 +463,8 @@ bool StandsAsCyrillicWord(std::u32string_view word) {
 
 Gain GainOf(const Reading& r, Standing& standing) {
     const CharModel& thai = TextModel(kThaiModel);
-    std::vector<std::u32string_view> words = WordsOf(r.text);
+    thread_local std::vector<std::u32string_view> words;
+    WordsOf(r.text, &words);
     standing.Cut();
     const std::vector<std::u32string_view>& lineWords = standing.words;
     if (words.size() != lineWords.size()) return {};  // never so: a reading keeps the spaces
@@ -498,6 +509,41 @@ Gain GainOf(const Reading& r, Standing& standing) {
             standing.Set(i, StandingScoreAfter(order, lineWord, first, last, lineSum, thaiLast ? &lineThai : nullptr));
         }
         gain.nats += sum - standing.Score(i);
+        if (r.page == kPageWindows1251 && StandsAsCyrillicWord(lineWords[i])) gain.nats -= kCyrillicWordMargin;
+    }
+    gain.readsAsThai = madeCount > 0 && made >= kLeastNatsPerCharacter * static_cast<double>(madeCount);
+    return gain;
+}
+
+// GainOf with each word of the line that has no score yet counted by
+// StandingBound: at most the true gain, and the same readsAsThai.
+Gain LeastGainOf(const Reading& r, Standing& standing) {
+    const CharModel& thai = TextModel(kThaiModel);
+    thread_local std::vector<std::u32string_view> words;
+    WordsOf(r.text, &words);
+    standing.Cut();
+    const std::vector<std::u32string_view>& lineWords = standing.words;
+    if (words.size() != lineWords.size()) return {};  // never so: a reading keeps the spaces
+    Gain gain;
+    double made = 0;
+    size_t madeCount = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == lineWords[i]) continue;
+        const std::u32string_view word = words[i];
+        const uint8_t* madeHere = r.made.data() + (word.data() - r.text.data());
+        const bool first = i == 0, last = i + 1 == words.size();
+        ModelState state = first ? ModelStart(thai) : ModelState{};
+        double sum = 0;
+        for (size_t j = 0; j < word.size(); ++j) {
+            const double step = ModelStep(thai, &state, word[j]);
+            sum += step;
+            if (madeHere[j] && IsThai(word[j])) {
+                made += step;
+                ++madeCount;
+            }
+        }
+        if (last) sum += ModelEnd(thai, state);
+        gain.nats += sum - (standing.scored[i] ? standing.scores[i] : StandingBound(lineWords[i], first, last));
         if (r.page == kPageWindows1251 && StandsAsCyrillicWord(lineWords[i])) gain.nats -= kCyrillicWordMargin;
     }
     gain.readsAsThai = madeCount > 0 && made >= kLeastNatsPerCharacter * static_cast<double>(madeCount);
@@ -562,35 +608,55 @@ bool ShortThaiWordsThrough1251(const Reading& r) {
 // The one decision: of the readings that explain the line, make Thai and read
 // as Thai, the one that gains most on the line as it stands, if it gains
 // kMargin; else none.
-const Reading* Decide(const std::u32string& line, std::vector<Reading>& readings) {
-    Standing standing;
-    standing.line = line;
+Reading* Decide(const std::u32string& line, Readings& all) {
+    Reading* readings = all.pool.data();
+    thread_local Standing standing;
+    standing.Reset(line);
     Reading* best = nullptr;
     double bestGain = kMargin;
     // The readings with nothing lost first: when one of them is taken, no
     // search for lost characters is needed.
-    for (int pass = 0; pass < 2 && best == nullptr; ++pass)
-    for (size_t k = 0; k < readings.size(); ++k) {
-        Reading& r = readings[k];
-        if (r.lost.empty() != (pass == 0)) continue;
-        if (r.unexplained > 0 || r.thaiMade == 0 || r.text == line) continue;
-        if ((r.shortRun || r.capitalsOnly) && !ShortThaiWordsThrough1251(r)) continue;
-        // Several pages often give the same reading: it is judged once.
-        bool seen = false;
-        // A reading that stopped at a character it could not explain holds
-        // only part of its text, and is no reading of the line.
-        for (size_t j = 0; j < k && !seen; ++j) {
-            seen = readings[j].kind != kRepairNone && readings[j].unexplained == 0 && readings[j].text == r.text;
+    thread_local std::vector<Reading*> candidates;
+    for (int pass = 0; pass < 2 && best == nullptr; ++pass) {
+        candidates.clear();
+        for (size_t k = 0; k < all.count; ++k) {
+            Reading& r = readings[k];
+            if (r.lost.empty() != (pass == 0)) continue;
+            if (r.unexplained > 0 || r.thaiMade == 0 || r.text == line) continue;
+            if ((r.shortRun || r.capitalsOnly) && !ShortThaiWordsThrough1251(r)) continue;
+            // Several pages often give the same reading: it is judged once.
+            bool seen = false;
+            // A reading that stopped at a character it could not explain holds
+            // only part of its text, and is no reading of the line.
+            for (size_t j = 0; j < k && !seen; ++j) {
+                seen = readings[j].kind != kRepairNone && readings[j].unexplained == 0 && readings[j].text == r.text;
+            }
+            if (seen) {
+                r.kind = kRepairNone;
+                continue;
+            }
+            if (!r.lost.empty()) ChooseLostCharacters(&r.text, r.lost);
+            candidates.push_back(&r);
         }
-        if (seen) {
-            r.kind = kRepairNone;
-            continue;
+        if (candidates.size() == 1) {
+            // The one reading of the pass is taken if it gains enough even
+            // against the most the line's words could score as they stand,
+            // and dropped if it does not read as Thai: either way the line's
+            // own words need no walk through the models. Else it is weighed
+            // as every reading is.
+            const Gain least = LeastGainOf(*candidates[0], standing);
+            if (!least.readsAsThai) continue;
+            if (least.nats >= bestGain) {
+                best = candidates[0];
+                break;
+            }
         }
-        if (!r.lost.empty()) ChooseLostCharacters(&r.text, r.lost);
-        const Gain gain = GainOf(r, standing);
-        if (!gain.readsAsThai || gain.nats < bestGain) continue;
-        bestGain = gain.nats;
-        best = &r;
+        for (Reading* r : candidates) {
+            const Gain gain = GainOf(*r, standing);
+            if (!gain.readsAsThai || gain.nats < bestGain) continue;
+            bestGain = gain.nats;
+            best = r;
+        }
     }
     return best;
 }
@@ -656,6 +722,42 @@ struct LineTraits {
     unsigned pagesDiffer = 0;
 };
 
+// What a character does through all the single-byte pages at once: bit k
+// for kSingleBytePages[k].
+struct PageMasks {
+    uint8_t explain = 0;   // the page reads it (ReadThroughPage: not kPageLeavesUnexplained)
+    uint8_t makeThai = 0;  // the page reads it as Thai
+    uint8_t differ = 0;    // bits 1 and 3: the page gives it another byte than the page before
+};
+
+// PageMasks of the characters that the pages hold, below U+0500 and from
+// U+2000 to U+21FF, worked out once (a few kilobytes); nullptr for others.
+constexpr char32_t kMaskedLowEnd = 0x0500, kMaskedHighStart = 0x2000, kMaskedHighEnd = 0x2200;
+const PageMasks* PageMasksOf(char32_t c) {
+    static const std::vector<PageMasks> masks = [] {
+        const SingleBytePageViews& views = PageViews();
+        std::vector<PageMasks> all(kMaskedLowEnd - 0x80 + kMaskedHighEnd - kMaskedHighStart);
+        for (size_t i = 0; i < all.size(); ++i) {
+            const char32_t c = static_cast<char32_t>(i < kMaskedLowEnd - 0x80 ? 0x80 + i
+                                                                              : kMaskedHighStart + i - (kMaskedLowEnd - 0x80));
+            int bytes[kSingleBytePageCount];
+            for (int k = 0; k < kSingleBytePageCount; ++k) {
+                bytes[k] = ByteOf(*views.pages[k].table, c);
+                const PageCharacter read = ReadThroughPage(c, views, k);
+                if (read != kPageLeavesUnexplained) all[i].explain |= 1u << k;
+                if (read == kPageMakesThai) all[i].makeThai |= 1u << k;
+            }
+            for (int k : {1, 3}) {
+                if (bytes[k] != bytes[k - 1]) all[i].differ |= 1u << k;
+            }
+        }
+        return all;
+    }();
+    if (c >= 0x80 && c < kMaskedLowEnd) return &masks[c - 0x80];
+    if (c >= kMaskedHighStart && c < kMaskedHighEnd) return &masks[c - kMaskedHighStart + (kMaskedLowEnd - 0x80)];
+    return nullptr;
+}
+
 LineTraits TraitsOf(const std::u32string& line) {
     LineTraits t;
     const SingleBytePageViews& views = PageViews();
@@ -670,7 +772,13 @@ LineTraits TraitsOf(const std::u32string& line) {
         if ((c < 0x0500 && c != 0xA0) || (c >= 0x2000 && c <= 0x2122) || c == kReplacement) t.pageCharacter = true;
         if (c == 0x00E0 && (next == 0x00B8 || next == 0x00B9)) t.aGrave = true;
         if (c == 0x00C3 && next == 0x00A0) t.aTilde = true;
-        if (t.pagesExplain != 0) {
+        if (t.pagesExplain == 0) continue;
+        if (const PageMasks* masks = PageMasksOf(c)) {
+            // As the loop below does, all pages at once.
+            t.pagesMakeThai |= masks->makeThai & t.pagesExplain;
+            t.pagesExplain &= masks->explain;
+            t.pagesDiffer |= masks->differ & t.pagesExplain & (t.pagesExplain << 1);
+        } else {
             int bytes[kSingleBytePageCount];
             for (unsigned m = t.pagesExplain; m != 0; m &= m - 1) {
                 const int k = __builtin_ctz(m);
@@ -694,16 +802,16 @@ LineTraits TraitsOf(const std::u32string& line) {
 }
 
 // Every reading that the line's traits allow.
-std::vector<Reading> ReadingsOf(const std::u32string& line) {
+void ReadingsOf(const std::u32string& line, Readings* readings) {
     const LineTraits traits = TraitsOf(line);
-    std::vector<Reading> readings;
-    if (traits.thaiLead) readings.push_back(ReadUtf8ThroughPage(line, kPageWindows874, true));
+    readings->count = 0;
+    if (traits.thaiLead) ReadUtf8ThroughPage(line, kPageWindows874, true, readings->Add());
     if (traits.aGrave || traits.aTilde) {
         for (GarbleCodePage page : {kPageWindows1252, kPageLatin1}) {
-            if (traits.aTilde) readings.push_back(ReadUtf8ThroughPageTwice(line, page));
+            if (traits.aTilde) ReadUtf8ThroughPageTwice(line, page, readings->Add());
             // Windows-1252 leaves five bytes undefined, which a decoder may
             // have lost (kind 7); Latin-1 defines every byte.
-            readings.push_back(ReadUtf8ThroughPage(line, page, page == kPageWindows1252));
+            ReadUtf8ThroughPage(line, page, page == kPageWindows1252, readings->Add());
         }
     }
     if (traits.pageCharacter) {
@@ -711,11 +819,10 @@ std::vector<Reading> ReadingsOf(const std::u32string& line) {
             const unsigned built = traits.pagesExplain & traits.pagesMakeThai;
             const bool sameAsBefore = (k == 1 || k == 3) && (built >> (k - 1) & 1) && !(traits.pagesDiffer >> k & 1);
             if ((built >> k & 1) && !sameAsBefore) {
-                readings.push_back(ReadCp874ThroughPage(line, kSingleBytePages[k]));
+                ReadCp874ThroughPage(line, kSingleBytePages[k], readings->Add());
             }
         }
     }
-    return readings;
 }
 
 // The code points of well-formed UTF-8, as Utf8ToCodePoints gives them; false
@@ -787,17 +894,19 @@ void AppendAsUtf8(std::string* out, const std::u32string& text) {
 RepairedLine RepairLine(std::string_view line, LostCharacters lost) {
     RepairedLine result;
     if (IsLineCertainlyClean(line)) return result;
-    std::u32string text;
+    // Kept from line to line, with the room they have taken.
+    thread_local std::u32string text;
+    thread_local Readings readings;
     if (!DecodeWellFormedUtf8(line, &text) && !Utf8ToCodePoints(line, &text)) {
         result.malformed = true;
         return result;
     }
-    std::vector<Reading> readings = ReadingsOf(text);
-    const Reading* best = Decide(text, readings);
+    ReadingsOf(text, &readings);
+    Reading* best = Decide(text, readings);
     if (best == nullptr) return result;
     result.kind = best->kind;
     result.codePage = PageName(best->page);
-    std::u32string repaired = best->text;
+    std::u32string& repaired = best->text;
     if (lost == kChooseLost) {
         result.chosen = best->lost.size();
     } else {
