@@ -226,7 +226,7 @@ float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32
 }
 
 double ModelStepBounds(const CharModel& model, std::u32string_view text, bool lineStart, bool lineEnd,
-                       float* bounds) {
+                       float* bounds, double least) {
     if (!model.data) {
         for (size_t i = 0; i < text.size() + lineEnd; ++i) {
             if (bounds) bounds[i] = -16.0f;
@@ -236,8 +236,12 @@ double ModelStepBounds(const CharModel& model, std::u32string_view text, bool li
     // The costs add up as integers: the sum is the same as that of the
     // bounds, each a whole number of cost units.
     uint64_t total = 0;
+    // `least` in cost units: the sum falls below it once the total passes it.
+    const double most = -least / model.nats;
+    const uint64_t stop = most >= 1.8e19 ? UINT64_MAX : most < 0 ? 0 : static_cast<uint64_t>(most);
     uint32_t previous = 0, member = 0, next = 0;
     for (size_t i = 0; i < text.size(); ++i) {
+        if (total > stop) return -static_cast<double>(total) * model.nats;
         const uint32_t symbol = Symbolize(model, text[i], &member);
         // The first step's state is known: its cost is exact.
         const uint32_t cost = (i > 0       ? model.pairLeast[previous * model.symbols + symbol] * kPairUnit
@@ -256,4 +260,8 @@ double ModelStepBounds(const CharModel& model, std::u32string_view text, bool li
         total += cost;
     }
     return -static_cast<double>(total) * model.nats;
+}
+
+uint32_t ModelMemory(const CharModel& model) {
+    return model.order > 0 ? model.order - 1 : 0;
 }

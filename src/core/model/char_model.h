@@ -75,6 +75,16 @@ float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32
 // cost of its symbol after any state that a step on the symbol before can
 // lead to (a table of every pair of symbols, made with the model's data),
 // plus the cost of being that member of its class. Returns their sum;
-// `bounds` may be null when only the sum is wanted.
+// `bounds` may be null when only the sum is wanted. Gives up once the sum
+// falls below `least`, and then returns a value below it (`bounds` is then
+// filled only in part).
 double ModelStepBounds(const CharModel& model, std::u32string_view text, bool lineStart, bool lineEnd,
-                       float* bounds);
+                       float* bounds, double least = -1e300);
+
+// How far back a state remembers: after at least this many characters, the
+// state depends on those last characters alone, whatever came before them or
+// whichever state the walk began in (it is the longest of their tails that
+// the model has counts after). So a long text can be walked in pieces at
+// once, each piece from ModelState{} that many characters early, its first
+// steps taken only to reach the state.
+uint32_t ModelMemory(const CharModel& model);

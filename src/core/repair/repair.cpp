@@ -385,10 +385,9 @@ double StandingScore(std::u32string_view word, bool first, bool last) {
 // ModelStepBounds: at least StandingScore, and found with a table look-up per
 // character instead of a walk through each model.
 double StandingBound(std::u32string_view word, bool first, bool last) {
+    const TextModelId* order = StandingOrder(word);
     double best = -1e300;
-    for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
-        best = std::max(best, ModelStepBounds(TextModel(id), word, first, last, nullptr));
-    }
+    for (int k = 0; k < 3; ++k) best = std::max(best, ModelStepBounds(TextModel(order[k]), word, first, last, nullptr, best));
     return best;
 }
 
@@ -515,10 +514,58 @@ Gain GainOf(const Reading& r, Standing& standing) {
     return gain;
 }
 
+// The Thai model's score of a word of a reading, from the line's start for
+// the first word and to its end for the last, and of the Thai characters the
+// reading made in it (`made`, with their count). A long word walks in
+// kPieces pieces at once, each past the first begun ModelMemory characters
+// early to reach its state: the walks are independent, so the processor
+// overlaps their look-ups through the model. Every cost is a whole number of
+// 1/1024 nat, so the sums are exact whatever their order.
+constexpr size_t kPieces = 2;
+constexpr size_t kLeastPiece = 12;
+double ThaiWordScore(std::u32string_view word, const uint8_t* madeHere, bool first, bool last, double* made,
+                     size_t* madeCount) {
+    const CharModel& thai = TextModel(kThaiModel);
+    const size_t memory = ModelMemory(thai);
+    const size_t n = word.size();
+    const size_t pieces = n >= kPieces * kLeastPiece + memory ? kPieces : 1;
+    // Piece k steps from begin[k] and counts from count[k], up to count[k + 1].
+    size_t begin[kPieces + 1], count[kPieces + 1];
+    ModelState state[kPieces];
+    double sum[kPieces] = {};
+    // As many steps each: the first piece `even`, the others `memory` fewer
+    // counted.
+    const size_t even = (n + (pieces - 1) * memory + pieces - 1) / pieces;
+    count[0] = 0;
+    for (size_t k = 1; k < pieces; ++k) count[k] = k * even - (k - 1) * memory;
+    count[pieces] = n;
+    for (size_t k = 0; k < pieces; ++k) {
+        begin[k] = k == 0 ? 0 : count[k] - memory;
+        state[k] = k == 0 && first ? ModelStart(thai) : ModelState{};
+    }
+    size_t longest = 0;
+    for (size_t k = 0; k < pieces; ++k) longest = std::max(longest, count[k + 1] - begin[k]);
+    for (size_t j = 0; j < longest; ++j) {
+        for (size_t k = 0; k < pieces; ++k) {
+            const size_t i = begin[k] + j;
+            if (i >= count[k + 1]) continue;
+            const float step = ModelStep(thai, &state[k], word[i]);
+            if (i < count[k]) continue;  // on the way to the piece's state
+            sum[k] += step;
+            if (madeHere[i] && IsThai(word[i])) {
+                *made += step;
+                ++*madeCount;
+            }
+        }
+    }
+    double total = 0;
+    for (size_t k = 0; k < pieces; ++k) total += sum[k];
+    return last ? total + ModelEnd(thai, state[pieces - 1]) : total;
+}
+
 // GainOf with each word of the line that has no score yet counted by
 // StandingBound: at most the true gain, and the same readsAsThai.
 Gain LeastGainOf(const Reading& r, Standing& standing) {
-    const CharModel& thai = TextModel(kThaiModel);
     thread_local std::vector<std::u32string_view> words;
     WordsOf(r.text, &words);
     standing.Cut();
@@ -530,19 +577,9 @@ Gain LeastGainOf(const Reading& r, Standing& standing) {
     for (size_t i = 0; i < words.size(); ++i) {
         if (words[i] == lineWords[i]) continue;
         const std::u32string_view word = words[i];
-        const uint8_t* madeHere = r.made.data() + (word.data() - r.text.data());
         const bool first = i == 0, last = i + 1 == words.size();
-        ModelState state = first ? ModelStart(thai) : ModelState{};
-        double sum = 0;
-        for (size_t j = 0; j < word.size(); ++j) {
-            const double step = ModelStep(thai, &state, word[j]);
-            sum += step;
-            if (madeHere[j] && IsThai(word[j])) {
-                made += step;
-                ++madeCount;
-            }
-        }
-        if (last) sum += ModelEnd(thai, state);
+        const double sum = ThaiWordScore(word, r.made.data() + (word.data() - r.text.data()), first, last, &made,
+                                         &madeCount);
         gain.nats += sum - (standing.scored[i] ? standing.scores[i] : StandingBound(lineWords[i], first, last));
         if (r.page == kPageWindows1251 && StandsAsCyrillicWord(lineWords[i])) gain.nats -= kCyrillicWordMargin;
     }
@@ -715,11 +752,12 @@ struct LineTraits {
     // not built: most lines with a sign such as … “ ” – fail on that sign.
     unsigned pagesExplain = (1u << kSingleBytePageCount) - 1;
     unsigned pagesMakeThai = 0;
-    // Bit k, 1 or 3: kSingleBytePages[k] reads some character otherwise than
-    // the page before it (Latin-1 and Windows-1252, ISO 8859-2 and
-    // Windows-1250). Else its reading, when both are built, is the same as the
-    // other's, which is judged first: it is not built.
-    unsigned pagesDiffer = 0;
+    // Byte k, bit j (j < k): kSingleBytePages[k] gives every character of
+    // the line the byte kSingleBytePages[j] gives it (U+FFFD aside, whose
+    // lost character each page chooses): Windows-1252 and Latin-1, or
+    // Windows-1254, most often. Its reading, when both are built, is then the
+    // same as the other's, which is judged first: it is not built.
+    uint64_t pagesSame = ~uint64_t{0};
 };
 
 // What a character does through all the single-byte pages at once: bit k
@@ -727,8 +765,19 @@ struct LineTraits {
 struct PageMasks {
     uint8_t explain = 0;   // the page reads it (ReadThroughPage: not kPageLeavesUnexplained)
     uint8_t makeThai = 0;  // the page reads it as Thai
-    uint8_t differ = 0;    // bits 1 and 3: the page gives it another byte than the page before
+    uint64_t same = 0;     // byte k, bit j (j < k): page k gives it the byte page j gives it
 };
+
+// PageMasks::same of a character whose byte through page k is bytes[k].
+uint64_t SameBytes(const int* bytes) {
+    uint64_t same = 0;
+    for (int k = 1; k < kSingleBytePageCount; ++k) {
+        for (int j = 0; j < k; ++j) {
+            if (bytes[j] == bytes[k]) same |= uint64_t{1} << (8 * k + j);
+        }
+    }
+    return same;
+}
 
 // PageMasks of the characters that the pages hold, below U+0500 and from
 // U+2000 to U+21FF, worked out once (a few kilobytes); nullptr for others.
@@ -747,9 +796,7 @@ const PageMasks* PageMasksOf(char32_t c) {
                 if (read != kPageLeavesUnexplained) all[i].explain |= 1u << k;
                 if (read == kPageMakesThai) all[i].makeThai |= 1u << k;
             }
-            for (int k : {1, 3}) {
-                if (bytes[k] != bytes[k - 1]) all[i].differ |= 1u << k;
-            }
+            all[i].same = SameBytes(bytes);
         }
         return all;
     }();
@@ -777,25 +824,19 @@ LineTraits TraitsOf(const std::u32string& line) {
             // As the loop below does, all pages at once.
             t.pagesMakeThai |= masks->makeThai & t.pagesExplain;
             t.pagesExplain &= masks->explain;
-            t.pagesDiffer |= masks->differ & t.pagesExplain & (t.pagesExplain << 1);
+            t.pagesSame &= masks->same;
         } else {
             int bytes[kSingleBytePageCount];
+            for (int k = 0; k < kSingleBytePageCount; ++k) bytes[k] = ByteOf(*views.pages[k].table, c);
             for (unsigned m = t.pagesExplain; m != 0; m &= m - 1) {
                 const int k = __builtin_ctz(m);
-                bytes[k] = ByteOf(*views.pages[k].table, c);
                 switch (ReadThroughPage(c, views, k)) {
                     case kPageLeavesUnexplained: t.pagesExplain &= ~(1u << k); break;
                     case kPageMakesThai: t.pagesMakeThai |= 1u << k; break;
                     case kPageMakesOther: break;
                 }
             }
-            // Pages read alike while both explain the line (U+FFFD aside,
-            // whose lost character each page chooses).
-            for (int k : {1, 3}) {
-                if ((t.pagesExplain >> (k - 1) & 3) == 3 && (c == kReplacement || bytes[k] != bytes[k - 1])) {
-                    t.pagesDiffer |= 1u << k;
-                }
-            }
+            t.pagesSame &= c == kReplacement ? 0 : SameBytes(bytes);
         }
     }
     return t;
@@ -815,9 +856,9 @@ void ReadingsOf(const std::u32string& line, Readings* readings) {
         }
     }
     if (traits.pageCharacter) {
+        const unsigned built = traits.pagesExplain & traits.pagesMakeThai;
         for (int k = 0; k < kSingleBytePageCount; ++k) {
-            const unsigned built = traits.pagesExplain & traits.pagesMakeThai;
-            const bool sameAsBefore = (k == 1 || k == 3) && (built >> (k - 1) & 1) && !(traits.pagesDiffer >> k & 1);
+            const bool sameAsBefore = (traits.pagesSame >> (8 * k) & built & ((1u << k) - 1)) != 0;
             if ((built >> k & 1) && !sameAsBefore) {
                 ReadCp874ThroughPage(line, kSingleBytePages[k], readings->Add());
             }
