@@ -104,45 +104,6 @@ TEST(CharModel, StepsAndLineEndsKeepWithinTheirPairBounds) {
     }
 }
 
-// ModelMemory: from any point of a text past its first ModelMemory
-// characters, a walk begun from ModelState{} that many characters early is in
-// the same state as the walk from the start, and steps alike from there on.
-TEST(CharModel, AStateDependsOnTheLastCharactersAlone) {
-    std::vector<std::u32string> texts;
-    const std::vector<std::string> posts = ThaiPosts(PostsPart::kHeldBack);
-    for (size_t i = 0; i < posts.size() && i < 150; ++i) {
-        texts.push_back(U32(posts[i]));
-        texts.emplace_back(posts[i].begin(), posts[i].end());
-        for (char32_t& c : texts.back()) c &= 0xFF;
-    }
-    texts.push_back(U32("the quick brown fox, จ้า 😂😂 Жж ค่าาาาาา"));
-    for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
-        const CharModel& model = TextModel(id);
-        const size_t memory = ModelMemory(model);
-        EXPECT_EQ(memory + 1, ModelInfo(model).order);
-        for (const std::u32string& text : texts) {
-            for (bool lineStart : {true, false}) {
-                std::vector<ModelState> states{lineStart ? ModelStart(model) : ModelState{}};
-                std::vector<float> steps;
-                for (char32_t c : text) {
-                    ModelState state = states.back();
-                    steps.push_back(ModelStep(model, &state, c));
-                    states.push_back(state);
-                }
-                for (size_t from = memory; from < text.size(); from += 3) {
-                    ModelState state{};
-                    for (size_t i = from - memory; i < from; ++i) ModelStep(model, &state, text[i]);
-                    ASSERT_EQ(state, states[from]) << "model " << id << " at " << from;
-                    for (size_t i = from; i < text.size(); ++i) {
-                        ASSERT_EQ(ModelStep(model, &state, text[i]), steps[i]) << "model " << id << " at " << i;
-                    }
-                    EXPECT_EQ(ModelEnd(model, state), ModelEnd(model, states.back()));
-                }
-            }
-        }
-    }
-}
-
 TEST(CharModel, SymbolProbabilitiesSumToOneAtEveryContext) {
     for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
         const CharModel& model = TextModel(id);

@@ -261,7 +261,3 @@ double ModelStepBounds(const CharModel& model, std::u32string_view text, bool li
     }
     return -static_cast<double>(total) * model.nats;
 }
-
-uint32_t ModelMemory(const CharModel& model) {
-    return model.order > 0 ? model.order - 1 : 0;
-}

@@ -80,11 +80,3 @@ float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32
 // filled only in part).
 double ModelStepBounds(const CharModel& model, std::u32string_view text, bool lineStart, bool lineEnd,
                        float* bounds, double least = -1e300);
-
-// How far back a state remembers: after at least this many characters, the
-// state depends on those last characters alone, whatever came before them or
-// whichever state the walk began in (it is the longest of their tails that
-// the model has counts after). So a long text can be walked in pieces at
-// once, each piece from ModelState{} that many characters early, its first
-// steps taken only to reach the state.
-uint32_t ModelMemory(const CharModel& model);

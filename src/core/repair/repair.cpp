@@ -294,12 +294,14 @@ constexpr double kLeastNatsPerCharacter = -5.0;
 void WordsOf(std::u32string_view text, std::vector<std::u32string_view>* words) {
     words->clear();
     size_t start = 0;
-    for (size_t i = 1; i <= text.size(); ++i) {
-        if (i == text.size() || (text[i] == U' ' && text[i - 1] != U' ')) {
+    for (size_t i = 1; i < text.size(); ++i) {
+        if (text[i] != U' ') continue;
+        if (text[i - 1] != U' ') {
             words->push_back(text.substr(start, i - start));
             start = i;
         }
     }
+    if (!text.empty()) words->push_back(text.substr(start));
 }
 
 // The natural-log likelihood of a word under `model`: from the line's start
@@ -516,51 +518,21 @@ Gain GainOf(const Reading& r, Standing& standing) {
 
 // The Thai model's score of a word of a reading, from the line's start for
 // the first word and to its end for the last, and of the Thai characters the
-// reading made in it (`made`, with their count). A long word walks in
-// kPieces pieces at once, each past the first begun ModelMemory characters
-// early to reach its state: the walks are independent, so the processor
-// overlaps their look-ups through the model. Every cost is a whole number of
-// 1/1024 nat, so the sums are exact whatever their order.
-constexpr size_t kPieces = 2;
-constexpr size_t kLeastPiece = 12;
+// reading made in it (added to `made`, with their count).
 double ThaiWordScore(std::u32string_view word, const uint8_t* madeHere, bool first, bool last, double* made,
                      size_t* madeCount) {
     const CharModel& thai = TextModel(kThaiModel);
-    const size_t memory = ModelMemory(thai);
-    const size_t n = word.size();
-    const size_t pieces = n >= kPieces * kLeastPiece + memory ? kPieces : 1;
-    // Piece k steps from begin[k] and counts from count[k], up to count[k + 1].
-    size_t begin[kPieces + 1], count[kPieces + 1];
-    ModelState state[kPieces];
-    double sum[kPieces] = {};
-    // As many steps each: the first piece `even`, the others `memory` fewer
-    // counted.
-    const size_t even = (n + (pieces - 1) * memory + pieces - 1) / pieces;
-    count[0] = 0;
-    for (size_t k = 1; k < pieces; ++k) count[k] = k * even - (k - 1) * memory;
-    count[pieces] = n;
-    for (size_t k = 0; k < pieces; ++k) {
-        begin[k] = k == 0 ? 0 : count[k] - memory;
-        state[k] = k == 0 && first ? ModelStart(thai) : ModelState{};
-    }
-    size_t longest = 0;
-    for (size_t k = 0; k < pieces; ++k) longest = std::max(longest, count[k + 1] - begin[k]);
-    for (size_t j = 0; j < longest; ++j) {
-        for (size_t k = 0; k < pieces; ++k) {
-            const size_t i = begin[k] + j;
-            if (i >= count[k + 1]) continue;
-            const float step = ModelStep(thai, &state[k], word[i]);
-            if (i < count[k]) continue;  // on the way to the piece's state
-            sum[k] += step;
-            if (madeHere[i] && IsThai(word[i])) {
-                *made += step;
-                ++*madeCount;
-            }
+    ModelState state = first ? ModelStart(thai) : ModelState{};
+    double sum = 0;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const double step = ModelStep(thai, &state, word[i]);
+        sum += step;
+        if (madeHere[i] && IsThai(word[i])) {
+            *made += step;
+            ++*madeCount;
         }
     }
-    double total = 0;
-    for (size_t k = 0; k < pieces; ++k) total += sum[k];
-    return last ? total + ModelEnd(thai, state[pieces - 1]) : total;
+    return last ? sum + ModelEnd(thai, state) : sum;
 }
 
 // GainOf with each word of the line that has no score yet counted by
@@ -869,10 +841,8 @@ void ReadingsOf(const std::u32string& line, Readings* readings) {
 // The code points of well-formed UTF-8, as Utf8ToCodePoints gives them; false
 // at anything else, which Utf8ToCodePoints then judges.
 bool DecodeWellFormedUtf8(std::string_view utf8, std::u32string* out) {
-    // As many characters as bytes that do not continue one, at most.
-    size_t starts = 0;
-    for (char b : utf8) starts += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
-    out->resize(starts);
+    // As many characters as bytes at most.
+    out->resize(utf8.size());
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const unsigned char* end = p + utf8.size();
     char32_t* o = out->data();
