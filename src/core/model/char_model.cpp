@@ -10,7 +10,10 @@
 // order. A step looks for the symbol among the state's children and backs off
 // until it is there (at the latest at the root): one block read while the
 // n-gram is known, one more per back-off, and the state after it comes with
-// the child, so nothing else is looked up.
+// the child, so nothing else is looked up. After the tables of the alphabet
+// come two kinds of bounds: per symbol, its least cost after any state; per
+// pair of symbols, the least cost of the second after any state a step on the
+// first leads to (ModelStepBounds).
 #include "char_model.h"
 
 #include <algorithm>
