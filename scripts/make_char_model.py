@@ -390,11 +390,12 @@ def symbol_name(model, s):
 
 
 def pair_bounds(vocabulary, blocks):
-    """The table of pair bounds: for symbols p and c, the least cost of c
-    after any state that a step on p leads to, in units of PAIR_UNIT rounded
-    down (at most 255), row p, column c. `blocks` maps each state's offset to
-    (the state it backs off to, its back-off cost, its children as (symbol,
-    cost, state after)); the root, offset 0, has every symbol as a child."""
+    """The tables of pair bounds, row p, column c: the least cost of c after
+    any state that a step on p leads to, in units of PAIR_UNIT rounded down
+    (at most 255); then the most, rounded up (255: PAIR_UNIT * 255 or more, no
+    bound). `blocks` maps each state's offset to (the state it backs off to,
+    its back-off cost, its children as (symbol, cost, state after)); the root,
+    offset 0, has every symbol as a child."""
     full = {0: [cost for _, cost, _ in blocks[0][2]]}
     # The states others back off to are asked for again and again: theirs
     # are kept.
@@ -417,13 +418,18 @@ def pair_bounds(vocabulary, blocks):
     for back, _, kids in blocks.values():
         for symbol, _, after in kids:
             reached[symbol].add(after)
-    rows = []
+    least = []
+    most = []
     for p in range(vocabulary):
-        row = [MAX_COST * 8] * vocabulary
+        low = [MAX_COST * 8] * vocabulary
+        high = [0] * vocabulary
         for state in reached[p]:
-            row = list(map(min, row, costs(state)))
-        rows.append(bytes(min(255, c // PAIR_UNIT) for c in row))
-    return b''.join(rows)
+            row = costs(state)
+            low = list(map(min, low, row))
+            high = list(map(max, high, row))
+        least.append(bytes(min(255, c // PAIR_UNIT) for c in low))
+        most.append(bytes(min(255, -(-c // PAIR_UNIT)) for c in high))
+    return b''.join(least), b''.join(most)
 
 
 def write_binary(model, path):
@@ -506,7 +512,7 @@ def write_binary(model, path):
     # Per pair of symbols, the least cost of the second after any state a
     # step past the first leads to (symbol 0 second: the line ends), in units
     # of PAIR_UNIT rounded down: a far tighter bound than the one above for
-    # scorers that know the character before.
+    # scorers that know the character before; then the most, rounded up.
     state_blocks = {}
     for i in states:
         kids = children(i)
@@ -515,7 +521,7 @@ def write_binary(model, path):
                                    quantise(-math.log(backoff[g])) if i and g in backoff else 0,
                                    [(ord(nodes[j][-1]), quantise(-math.log(prob[nodes[j]])), state_after(j))
                                     for j in kids])
-    sections.append(pair_bounds(model['vocabulary'], state_blocks))
+    sections.extend(pair_bounds(model['vocabulary'], state_blocks))
     # The state at a line's start: the one after the line boundary.
     start = state_after(1)
     header = struct.pack('<8s12I', b'TVCHARM6', model['order'], model['vocabulary'], len(nodes) - 1,

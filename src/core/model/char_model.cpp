@@ -11,13 +11,14 @@
 // until it is there (at the latest at the root): one block read while the
 // n-gram is known, one more per back-off, and the state after it comes with
 // the child, so nothing else is looked up. After the tables of the alphabet
-// come two kinds of bounds: per symbol, its least cost after any state; per
-// pair of symbols, the least cost of the second after any state a step on the
-// first leads to (ModelStepBounds).
+// come the bounds: per symbol, its least cost after any state; per pair of
+// symbols, the least and the most cost of the second after any state a step
+// on the first leads to (ModelStepBounds, ModelStepLows).
 #include "char_model.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "find_symbol_sse2.h"
 #include "model_data.h"
@@ -44,12 +45,15 @@ struct CharModel {
     // Per pair of symbols (row: the one before), the least cost of the second
     // after any state a step on the first leads to, in units of kPairUnit.
     const uint8_t* pairLeast = nullptr;
+    // And the most, in units of kPairUnit rounded up; kNoPairMost: no bound.
+    const uint8_t* pairMost = nullptr;
 };
 
 namespace {
 
 constexpr size_t kHeaderBytes = 8 + 12 * 4;
 constexpr uint32_t kPairUnit = 64;
+constexpr uint8_t kNoPairMost = 255;
 
 template <typename T>
 const T* Section(const unsigned char* data, size_t* at, size_t count) {
@@ -89,6 +93,7 @@ CharModel Load(ModelBlob blob) {
     m.rangeClass = Section<uint8_t>(blob.data, &at, m.rangeCount);
     m.leastCost = Section<uint16_t>(blob.data, &at, m.symbols);
     m.pairLeast = Section<uint8_t>(blob.data, &at, static_cast<size_t>(m.symbols) * m.symbols);
+    m.pairMost = Section<uint8_t>(blob.data, &at, static_cast<size_t>(m.symbols) * m.symbols);
     // The root's block holds every symbol, in order.
     const uint32_t rootHalves = (m.symbols + 1) / 2;
     if (at > blob.bytes || m.symbols == 0 || m.blockWords < 2 + 2 * rootHalves + m.symbols ||
@@ -263,4 +268,32 @@ double ModelStepBounds(const CharModel& model, std::u32string_view text, bool li
         total += cost;
     }
     return -static_cast<double>(total) * model.nats;
+}
+
+double ModelStepLows(const CharModel& model, std::u32string_view text, bool lineStart, bool lineEnd, float* lows) {
+    constexpr float kNone = -std::numeric_limits<float>::infinity();
+    if (!model.data) {
+        for (size_t i = 0; i < text.size() + lineEnd; ++i) lows[i] = -16.0f;
+        return -16.0 * static_cast<double>(text.size() + lineEnd);
+    }
+    double sum = 0;
+    uint32_t previous = 0, member = 0, next = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint32_t symbol = Symbolize(model, text[i], &member);
+        // The first step's state is known: its cost is exact.
+        const uint32_t most = i > 0 ? model.pairMost[previous * model.symbols + symbol] : 0;
+        const uint32_t cost = i > 0       ? most * kPairUnit
+                              : lineStart ? SymbolCost(model, model.start, symbol, &next)
+                                          : model.rootCost[symbol];
+        sum += lows[i] = most == kNoPairMost ? kNone : -static_cast<float>(cost + member) * model.nats;
+        previous = symbol;
+    }
+    if (lineEnd) {
+        const uint32_t most = !text.empty() ? model.pairMost[previous * model.symbols] : 0;
+        const uint32_t cost = !text.empty() ? most * kPairUnit
+                              : lineStart   ? SymbolCost(model, model.start, 0, &next)
+                                            : model.rootCost[0];
+        sum += lows[text.size()] = most == kNoPairMost ? kNone : -static_cast<float>(cost) * model.nats;
+    }
+    return sum;
 }

@@ -80,3 +80,9 @@ float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32
 // filled only in part).
 double ModelStepBounds(const CharModel& model, std::u32string_view text, bool lineStart, bool lineEnd,
                        float* bounds, double least = -1e300);
+
+// The other way: lows[i] is at most what ModelStep gives text[i], and with
+// `lineEnd` lows[text.size()] at most what ModelEnd gives after it, from the
+// same table's most costs (-infinity where the model's data holds no bound
+// of a pair). The first is exact. Returns their sum.
+double ModelStepLows(const CharModel& model, std::u32string_view text, bool lineStart, bool lineEnd, float* lows);

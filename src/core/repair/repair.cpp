@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "char_model.h"
@@ -516,47 +517,81 @@ Gain GainOf(const Reading& r, Standing& standing) {
     return gain;
 }
 
-// The Thai model's score of a word of a reading, from the line's start for
-// the first word and to its end for the last, and of the Thai characters the
-// reading made in it (added to `made`, with their count).
-double ThaiWordScore(std::u32string_view word, const uint8_t* madeHere, bool first, bool last, double* made,
-                     size_t* madeCount) {
-    const CharModel& thai = TextModel(kThaiModel);
-    ModelState state = first ? ModelStart(thai) : ModelState{};
-    double sum = 0;
-    for (size_t i = 0; i < word.size(); ++i) {
-        const double step = ModelStep(thai, &state, word[i]);
-        sum += step;
-        if (madeHere[i] && IsThai(word[i])) {
-            *made += step;
-            ++*madeCount;
-        }
-    }
-    return last ? sum + ModelEnd(thai, state) : sum;
-}
-
 // GainOf with each word of the line that has no score yet counted by
-// StandingBound: at most the true gain, and the same readsAsThai.
-Gain LeastGainOf(const Reading& r, Standing& standing) {
+// StandingBound: at most the true gain, and the same readsAsThai. The words
+// the reading changes walk under the Thai model, and the walk stops as soon
+// as the steps so far and the least the rest can give (ModelStepLows) already
+// gain `least` and read as Thai: the gain returned is then that much, no more.
+Gain LeastGainOf(const Reading& r, Standing& standing, double least) {
+    const CharModel& thai = TextModel(kThaiModel);
     thread_local std::vector<std::u32string_view> words;
+    thread_local std::vector<size_t> changed;
+    thread_local std::vector<float> lows;
     WordsOf(r.text, &words);
     standing.Cut();
     const std::vector<std::u32string_view>& lineWords = standing.words;
     if (words.size() != lineWords.size()) return {};  // never so: a reading keeps the spaces
-    Gain gain;
-    double made = 0;
-    size_t madeCount = 0;
+    // What the line's words count, and the lows of the reading's words (each
+    // word's with one more for the line's end), the infinite ones counted
+    // apart. Every cost is a whole number of 1/1024 nat: the sums are exact.
+    double standingSum = 0, rest = 0, madeRest = 0;
+    size_t unbounded = 0, madeCount = 0;
+    changed.clear();
+    lows.clear();
     for (size_t i = 0; i < words.size(); ++i) {
         if (words[i] == lineWords[i]) continue;
         const std::u32string_view word = words[i];
         const bool first = i == 0, last = i + 1 == words.size();
-        const double sum = ThaiWordScore(word, r.made.data() + (word.data() - r.text.data()), first, last, &made,
-                                         &madeCount);
-        gain.nats += sum - (standing.scored[i] ? standing.scores[i] : StandingBound(lineWords[i], first, last));
-        if (r.page == kPageWindows1251 && StandsAsCyrillicWord(lineWords[i])) gain.nats -= kCyrillicWordMargin;
+        changed.push_back(i);
+        standingSum += standing.scored[i] ? standing.scores[i] : StandingBound(lineWords[i], first, last);
+        if (r.page == kPageWindows1251 && StandsAsCyrillicWord(lineWords[i])) standingSum += kCyrillicWordMargin;
+        const size_t at = lows.size();
+        lows.resize(at + word.size() + 1);
+        ModelStepLows(thai, word, first, true, lows.data() + at);
+        const uint8_t* madeHere = r.made.data() + (word.data() - r.text.data());
+        for (size_t j = 0; j <= word.size(); ++j) {
+            if (j == word.size() && !last) break;
+            const float low = lows[at + j];
+            const bool isMade = j < word.size() && madeHere[j] && IsThai(word[j]);
+            madeCount += isMade;
+            if (low == -std::numeric_limits<float>::infinity()) {
+                ++unbounded;
+            } else {
+                rest += low;
+                if (isMade) madeRest += low;
+            }
+        }
     }
-    gain.readsAsThai = madeCount > 0 && made >= kLeastNatsPerCharacter * static_cast<double>(madeCount);
-    return gain;
+    // The walk: each step takes the place of its low.
+    const double leastMade = kLeastNatsPerCharacter * static_cast<double>(madeCount);
+    double sum = 0, made = 0;
+    size_t at = 0;
+    for (size_t i : changed) {
+        const std::u32string_view word = words[i];
+        const bool first = i == 0, last = i + 1 == words.size();
+        const uint8_t* madeHere = r.made.data() + (word.data() - r.text.data());
+        ModelState state = first ? ModelStart(thai) : ModelState{};
+        for (size_t j = 0; j <= word.size(); ++j, ++at) {
+            if (j == word.size() && !last) break;
+            const double step = j < word.size() ? ModelStep(thai, &state, word[j]) : ModelEnd(thai, state);
+            const float low = lows[at];
+            const bool isMade = j < word.size() && madeHere[j] && IsThai(word[j]);
+            sum += step;
+            if (isMade) made += step;
+            if (low == -std::numeric_limits<float>::infinity()) {
+                --unbounded;
+            } else {
+                rest -= low;
+                if (isMade) madeRest -= low;
+            }
+            if (unbounded == 0 && madeCount > 0 && sum + rest - standingSum >= least &&
+                made + madeRest >= leastMade) {
+                return {sum + rest - standingSum, true};
+            }
+        }
+        if (!last) ++at;  // the line's end is not this word's
+    }
+    return {sum - standingSum, madeCount > 0 && made >= leastMade};
 }
 
 // Whether every run of Thai in `text` that holds a character the reading made
@@ -653,7 +688,7 @@ Reading* Decide(const std::u32string& line, Readings& all) {
             // and dropped if it does not read as Thai: either way the line's
             // own words need no walk through the models. Else it is weighed
             // as every reading is.
-            const Gain least = LeastGainOf(*candidates[0], standing);
+            const Gain least = LeastGainOf(*candidates[0], standing, bestGain);
             if (!least.readsAsThai) continue;
             if (least.nats >= bestGain) {
                 best = candidates[0];
