@@ -432,7 +432,7 @@ def pair_bounds(vocabulary, blocks):
     return b''.join(least), b''.join(most)
 
 
-def write_binary(model, path):
+def write_binary(model, path, most_bounds=False):
     nodes, index, inner, first_child, back_link = build_trie(model)
     prob = model['prob']
     backoff = model['backoff']
@@ -512,7 +512,8 @@ def write_binary(model, path):
     # Per pair of symbols, the least cost of the second after any state a
     # step past the first leads to (symbol 0 second: the line ends), in units
     # of PAIR_UNIT rounded down: a far tighter bound than the one above for
-    # scorers that know the character before; then the most, rounded up.
+    # scorers that know the character before; then, with --most-bounds, the
+    # most, rounded up (the last section: a model without it ends before).
     state_blocks = {}
     for i in states:
         kids = children(i)
@@ -521,7 +522,10 @@ def write_binary(model, path):
                                    quantise(-math.log(backoff[g])) if i and g in backoff else 0,
                                    [(ord(nodes[j][-1]), quantise(-math.log(prob[nodes[j]])), state_after(j))
                                     for j in kids])
-    sections.extend(pair_bounds(model['vocabulary'], state_blocks))
+    least_pairs, most_pairs = pair_bounds(model['vocabulary'], state_blocks)
+    sections.append(least_pairs)
+    if most_bounds:
+        sections.append(most_pairs)
     # The state at a line's start: the one after the line boundary.
     start = state_after(1)
     header = struct.pack('<8s12I', b'TVCHARM6', model['order'], model['vocabulary'], len(nodes) - 1,
@@ -588,6 +592,8 @@ def main():
     parser.add_argument('--order', type=int, default=5)
     parser.add_argument('--min-count', default='1,1,2,2,2',
                         help='least count kept per order, comma-separated (orders past the list use its last)')
+    parser.add_argument('--most-bounds', action='store_true',
+                        help='store the most cost of each pair of symbols too (for a model readings are walked under)')
     parser.add_argument('--prune', type=float, default=0.0,
                         help='drop n-grams of order 3 and up whose count times log-probability gain is below this')
     parser.add_argument('--hold-back', type=int, default=0,
@@ -600,7 +606,7 @@ def main():
     mins += [mins[-1]] * (args.order - len(mins))
     selves = make_alphabet(args.alphabet, lines)
     model = train(lines, selves, args.order, mins, args.prune)
-    size, nodes = write_binary(model, args.out)
+    size, nodes = write_binary(model, args.out, args.most_bounds)
     if args.readable:
         write_readable(model, args.readable, [os.path.basename(p) + (
             ' (lines whose number is not a multiple of %d)' % args.hold_back if args.hold_back else '')

@@ -12,8 +12,8 @@
 // n-gram is known, one more per back-off, and the state after it comes with
 // the child, so nothing else is looked up. After the tables of the alphabet
 // come the bounds: per symbol, its least cost after any state; per pair of
-// symbols, the least and the most cost of the second after any state a step
-// on the first leads to (ModelStepBounds, ModelStepLows).
+// symbols, the least and (in the Thai model) the most cost of the second after
+// any state a step on the first leads to (ModelStepBounds, ModelStepLows).
 #include "char_model.h"
 
 #include <algorithm>
@@ -46,6 +46,7 @@ struct CharModel {
     // after any state a step on the first leads to, in units of kPairUnit.
     const uint8_t* pairLeast = nullptr;
     // And the most, in units of kPairUnit rounded up; kNoPairMost: no bound.
+    // Only the models readings are walked under have them (else null).
     const uint8_t* pairMost = nullptr;
 };
 
@@ -93,7 +94,10 @@ CharModel Load(ModelBlob blob) {
     m.rangeClass = Section<uint8_t>(blob.data, &at, m.rangeCount);
     m.leastCost = Section<uint16_t>(blob.data, &at, m.symbols);
     m.pairLeast = Section<uint8_t>(blob.data, &at, static_cast<size_t>(m.symbols) * m.symbols);
-    m.pairMost = Section<uint8_t>(blob.data, &at, static_cast<size_t>(m.symbols) * m.symbols);
+    // The most costs come last, in the models the generator was asked for them.
+    if (at + static_cast<size_t>(m.symbols) * m.symbols <= blob.bytes) {
+        m.pairMost = Section<uint8_t>(blob.data, &at, static_cast<size_t>(m.symbols) * m.symbols);
+    }
     // The root's block holds every symbol, in order.
     const uint32_t rootHalves = (m.symbols + 1) / 2;
     if (at > blob.bytes || m.symbols == 0 || m.blockWords < 2 + 2 * rootHalves + m.symbols ||
@@ -281,7 +285,7 @@ double ModelStepLows(const CharModel& model, std::u32string_view text, bool line
     for (size_t i = 0; i < text.size(); ++i) {
         const uint32_t symbol = Symbolize(model, text[i], &member);
         // The first step's state is known: its cost is exact.
-        const uint32_t most = i > 0 ? model.pairMost[previous * model.symbols + symbol] : 0;
+        const uint32_t most = i == 0 ? 0 : model.pairMost ? model.pairMost[previous * model.symbols + symbol] : kNoPairMost;
         const uint32_t cost = i > 0       ? most * kPairUnit
                               : lineStart ? SymbolCost(model, model.start, symbol, &next)
                                           : model.rootCost[symbol];
@@ -289,7 +293,7 @@ double ModelStepLows(const CharModel& model, std::u32string_view text, bool line
         previous = symbol;
     }
     if (lineEnd) {
-        const uint32_t most = !text.empty() ? model.pairMost[previous * model.symbols] : 0;
+        const uint32_t most = text.empty() ? 0 : model.pairMost ? model.pairMost[previous * model.symbols] : kNoPairMost;
         const uint32_t cost = !text.empty() ? most * kPairUnit
                               : lineStart   ? SymbolCost(model, model.start, 0, &next)
                                             : model.rootCost[0];
