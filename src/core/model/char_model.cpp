@@ -252,14 +252,17 @@ double ModelStepBounds(const CharModel& model, std::u32string_view text, bool li
     const double most = -least / model.nats;
     const uint64_t stop = most >= 1.8e19 ? UINT64_MAX : most < 0 ? 0 : static_cast<uint64_t>(most);
     uint32_t previous = 0, member = 0, next = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
+    if (!text.empty()) {
+        // The first step's state is known: its cost is exact.
+        previous = Symbolize(model, text[0], &member);
+        total = (lineStart ? SymbolCost(model, model.start, previous, &next) : model.rootCost[previous]) + member;
+        if (bounds) bounds[0] = -static_cast<float>(total) * model.nats;
+    }
+    const uint8_t* pairs = model.pairLeast;
+    for (size_t i = 1; i < text.size(); ++i) {
         if (total > stop) return -static_cast<double>(total) * model.nats;
         const uint32_t symbol = Symbolize(model, text[i], &member);
-        // The first step's state is known: its cost is exact.
-        const uint32_t cost = (i > 0       ? model.pairLeast[previous * model.symbols + symbol] * kPairUnit
-                               : lineStart ? SymbolCost(model, model.start, symbol, &next)
-                                           : model.rootCost[symbol]) +
-                              member;
+        const uint32_t cost = pairs[previous * model.symbols + symbol] * kPairUnit + member;
         if (bounds) bounds[i] = -static_cast<float>(cost) * model.nats;
         total += cost;
         previous = symbol;
