@@ -180,6 +180,16 @@ TEST(RepairLine, QuickCleanTestMatchesItsDefinition) {
         "\u0081", "Ă", "ő", "Ω", "ā", "ğ", "\u0300", "中", "\xED\xA0\x80", "\xC0\x80", "\xF4\x90\x80\x80",
         "\xEF\xBF\xBF", "\xC2", "สวัสดีครับ ผม “ชื่อ” ...", "1234567890abcde",
     };
+    // A character cut short or whole at every place of the blocks of
+    // sixteen bytes, the end of the line among them.
+    for (const char* last : {"\xE0", "\xE0\xB8", "ก", "\xF0\x9F\x98", "😂", "“", "\xE2\x80", "é", "\xC3"}) {
+        for (size_t n = 0; n <= 40; ++n) {
+            for (const char* after : {"", "a", "กข"}) {
+                const std::string line = std::string(n, '(') + last + after;
+                EXPECT_EQ(IsLineCertainlyClean(line), IsCleanByDefinition(line)) << line;
+            }
+        }
+    }
     std::mt19937 random(1);
     for (int round = 0; round < 40000; ++round) {
         std::string line;

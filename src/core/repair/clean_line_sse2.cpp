@@ -190,10 +190,11 @@ bool IsLineCertainlyClean(std::string_view line) {
         unsigned tailLeads = leads;
         const BlockVerdict verdict = CheckBlock(v, before, p, end, &tailLeads);
         if (verdict != kBlockUnsure) return verdict == kBlockClean;
-        // Back to the start of the character the last whole block cut, if any.
-        if (leads & 0x8000) p -= 1;
-        else if (leads & 0x4000) p -= 2;
     }
+    // Back to the start of the character the last whole block cut, if any
+    // (at the very end, it is cut short).
+    if (leads & 0x8000) p -= 1;
+    else if (leads & 0x4000) p -= 2;
 #endif
     return CleanUntil(p, end, end) != nullptr;
 }
