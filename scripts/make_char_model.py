@@ -429,7 +429,41 @@ def pair_bounds(vocabulary, blocks):
             high = list(map(max, high, row))
         least.append(bytes(min(255, c // PAIR_UNIT) for c in low))
         most.append(bytes(min(255, -(-c // PAIR_UNIT)) for c in high))
-    return b''.join(least), b''.join(most)
+    return b''.join(least), b''.join(most), costs
+
+
+def triple_most(vocabulary, first, blocks, contexts, costs):
+    """The most cost of c after any state that steps on p2 then p1 lead to,
+    for p2, p1 and c all symbols from `first` on (the characters that stand
+    for themselves), in whole nats rounded up, 15 for none: four bits each,
+    two to a byte, the lower first, in the order p2, p1, c. The state after
+    a text is the longest of its tails that is a context: one that ends in
+    p2 p1, or, unless p2 p1 is itself a context, the one a step on p1 leads to
+    from the root."""
+    n = vocabulary - first
+    high = {}
+    pairs = set()
+    for state, context in contexts.items():
+        if len(context) == 2:
+            pairs.add(context)
+        if len(context) < 2 or context[-2] < first or context[-1] < first:
+            continue
+        key = (context[-2], context[-1])
+        row = costs(state)[first:]
+        high[key] = list(map(max, high[key], row)) if key in high else row
+    after_root = {symbol: after for symbol, _, after in blocks[0][2]}
+    nibbles = []
+    for p2 in range(first, vocabulary):
+        for p1 in range(first, vocabulary):
+            row = high.get((p2, p1))
+            if (p2, p1) not in pairs:
+                short = costs(after_root[p1])[first:]
+                row = short if row is None else list(map(max, row, short))
+            nibbles.extend(min(15, -(-c // SCALE)) for c in row)
+    if len(nibbles) % 2:
+        nibbles.append(15)
+    assert len(nibbles) == (n * n * n + 1) // 2 * 2
+    return bytes(nibbles[k] | nibbles[k + 1] << 4 for k in range(0, len(nibbles), 2))
 
 
 def write_binary(model, path, most_bounds=False):
@@ -513,7 +547,8 @@ def write_binary(model, path, most_bounds=False):
     # step past the first leads to (symbol 0 second: the line ends), in units
     # of PAIR_UNIT rounded down: a far tighter bound than the one above for
     # scorers that know the character before; then, with --most-bounds, the
-    # most, rounded up (the last section: a model without it ends before).
+    # most, rounded up, and the most after two characters (the last
+    # sections: a model without them ends before).
     state_blocks = {}
     for i in states:
         kids = children(i)
@@ -522,10 +557,14 @@ def write_binary(model, path, most_bounds=False):
                                    quantise(-math.log(backoff[g])) if i and g in backoff else 0,
                                    [(ord(nodes[j][-1]), quantise(-math.log(prob[nodes[j]])), state_after(j))
                                     for j in kids])
-    least_pairs, most_pairs = pair_bounds(model['vocabulary'], state_blocks)
+    least_pairs, most_pairs, costs = pair_bounds(model['vocabulary'], state_blocks)
     sections.append(least_pairs)
     if most_bounds:
         sections.append(most_pairs)
+        # And the most cost after each two characters that stand for
+        # themselves (Thai, in the Thai model): far tighter than the pair's.
+        contexts = {offset[i]: tuple(ord(ch) for ch in nodes[i]) for i in states}
+        sections.append(triple_most(model['vocabulary'], nclasses + 1, state_blocks, contexts, costs))
     # The state at a line's start: the one after the line boundary.
     start = state_after(1)
     header = struct.pack('<8s12I', b'TVCHARM6', model['order'], model['vocabulary'], len(nodes) - 1,

@@ -13,7 +13,8 @@
 // the child, so nothing else is looked up. After the tables of the alphabet
 // come the bounds: per symbol, its least cost after any state; per pair of
 // symbols, the least and (in the Thai model) the most cost of the second after
-// any state a step on the first leads to (ModelStepBounds, ModelStepLows).
+// any state a step on the first leads to, and the most after any two of the
+// characters that stand for themselves (ModelStepBounds, ModelStepLows).
 #include "char_model.h"
 
 #include <algorithm>
@@ -48,6 +49,12 @@ struct CharModel {
     // And the most, in units of kPairUnit rounded up; kNoPairMost: no bound.
     // Only the models readings are walked under have them (else null).
     const uint8_t* pairMost = nullptr;
+    // And the most cost after two characters that stand for themselves, in
+    // whole nats rounded up (kNoTripleMost: no bound), four bits each;
+    // index ((p2 - firstSelf) * selfCount + p1 - firstSelf) * selfCount +
+    // c - firstSelf. Null with pairMost.
+    const uint8_t* tripleMost = nullptr;
+    uint32_t firstSelf = 0;
 };
 
 namespace {
@@ -55,6 +62,8 @@ namespace {
 constexpr size_t kHeaderBytes = 8 + 12 * 4;
 constexpr uint32_t kPairUnit = 64;
 constexpr uint8_t kNoPairMost = 255;
+constexpr uint32_t kTripleUnit = 1024;
+constexpr uint8_t kNoTripleMost = 15;
 
 template <typename T>
 const T* Section(const unsigned char* data, size_t* at, size_t count) {
@@ -95,8 +104,11 @@ CharModel Load(ModelBlob blob) {
     m.leastCost = Section<uint16_t>(blob.data, &at, m.symbols);
     m.pairLeast = Section<uint8_t>(blob.data, &at, static_cast<size_t>(m.symbols) * m.symbols);
     // The most costs come last, in the models the generator was asked for them.
-    if (at + static_cast<size_t>(m.symbols) * m.symbols <= blob.bytes) {
+    const size_t triples = (static_cast<size_t>(m.selfCount) * m.selfCount * m.selfCount + 1) / 2;
+    if (at + static_cast<size_t>(m.symbols) * m.symbols + triples <= blob.bytes) {
         m.pairMost = Section<uint8_t>(blob.data, &at, static_cast<size_t>(m.symbols) * m.symbols);
+        m.tripleMost = Section<uint8_t>(blob.data, &at, triples);
+        m.firstSelf = 1 + m.classCount;
     }
     // The root's block holds every symbol, in order.
     const uint32_t rootHalves = (m.symbols + 1) / 2;
@@ -283,24 +295,39 @@ double ModelStepLows(const CharModel& model, std::u32string_view text, bool line
         for (size_t i = 0; i < text.size() + lineEnd; ++i) lows[i] = -16.0f;
         return -16.0 * static_cast<double>(text.size() + lineEnd);
     }
+    constexpr uint32_t kNoBound = UINT32_MAX;
+    // The most cost of `symbol` after `previous` (and `before` it, where
+    // both stand for themselves): the lesser of what the tables say.
+    const auto most = [&model](uint32_t before, uint32_t previous, uint32_t symbol) {
+        if (!model.pairMost) return kNoBound;
+        const uint8_t pair = model.pairMost[previous * model.symbols + symbol];
+        uint32_t bound = pair == kNoPairMost ? kNoBound : pair * kPairUnit;
+        const uint32_t first = model.firstSelf, n = model.selfCount;
+        if (before >= first && previous >= first && symbol >= first) {
+            const size_t k = ((static_cast<size_t>(before - first) * n + previous - first) * n) + symbol - first;
+            const uint32_t triple = model.tripleMost[k / 2] >> (k % 2 * 4) & 0xF;
+            if (triple != kNoTripleMost) bound = std::min(bound, triple * kTripleUnit);
+        }
+        return bound;
+    };
     double sum = 0;
-    uint32_t previous = 0, member = 0, next = 0;
+    uint32_t before = 0, previous = 0, member = 0, next = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const uint32_t symbol = Symbolize(model, text[i], &member);
-        // The first step's state is known: its cost is exact.
-        const uint32_t most = i == 0 ? 0 : model.pairMost ? model.pairMost[previous * model.symbols + symbol] : kNoPairMost;
-        const uint32_t cost = i > 0       ? most * kPairUnit
+        // The first step's state is known: its cost is exact. The second
+        // knows one character before, the others two.
+        const uint32_t cost = i > 0       ? most(i > 1 ? before : 0, previous, symbol)
                               : lineStart ? SymbolCost(model, model.start, symbol, &next)
                                           : model.rootCost[symbol];
-        sum += lows[i] = most == kNoPairMost ? kNone : -static_cast<float>(cost + member) * model.nats;
+        sum += lows[i] = cost == kNoBound ? kNone : -static_cast<float>(cost + member) * model.nats;
+        before = previous;
         previous = symbol;
     }
     if (lineEnd) {
-        const uint32_t most = text.empty() ? 0 : model.pairMost ? model.pairMost[previous * model.symbols] : kNoPairMost;
-        const uint32_t cost = !text.empty() ? most * kPairUnit
+        const uint32_t cost = !text.empty() ? most(0, previous, 0)
                               : lineStart   ? SymbolCost(model, model.start, 0, &next)
                                             : model.rootCost[0];
-        sum += lows[text.size()] = most == kNoPairMost ? kNone : -static_cast<float>(cost) * model.nats;
+        sum += lows[text.size()] = cost == kNoBound ? kNone : -static_cast<float>(cost) * model.nats;
     }
     return sum;
 }

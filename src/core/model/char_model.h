@@ -83,7 +83,8 @@ double ModelStepBounds(const CharModel& model, std::u32string_view text, bool li
 
 // The other way: lows[i] is at most what ModelStep gives text[i], and with
 // `lineEnd` lows[text.size()] at most what ModelEnd gives after it, from the
-// same table's most costs (-infinity where the model's data holds no bound
-// of a pair: only the Thai model's data holds them at all). The first is
-// exact. Returns their sum.
+// most costs after the character before and, where the two before stand for
+// themselves in the alphabet, after those two (-infinity where the model's
+// data holds no bound: only the Thai model's data holds them at all). The
+// first is exact. Returns their sum.
 double ModelStepLows(const CharModel& model, std::u32string_view text, bool lineStart, bool lineEnd, float* lows);
