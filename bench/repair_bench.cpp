@@ -115,10 +115,11 @@ int main(int argc, char** argv) {
         {"cp874-as-1251", kPageWindows1251},   {"cp874-as-1257", kPageWindows1257},
         {"cp874-as-1253", kPageWindows1253},   {"cp874-as-1254", kPageWindows1254},
     };
-    static std::vector<Lines> kinds12;
-    kinds12.reserve(std::size(kCp874Pages));
+    static std::vector<Lines> throughPages;
+    throughPages.reserve(std::size(kCp874Pages));
     for (const Page& p : kCp874Pages) {
-        kinds12.push_back(MakeLines(posts, kGarbledBytes, [&p](std::string_view s) { return GarbleCp874Through(s, p.page); }));
+        throughPages.push_back(
+            MakeLines(posts, kGarbledBytes, [&p](std::string_view s) { return GarbleCp874Through(s, p.page); }));
     }
     static const Lines kind3 = MakeLines(posts, kGarbledBytes, [](std::string_view s) {
         return GarbleUtf8Through(s, kPageWindows874);
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
     });
     RegisterRepair("clean-thai", clean, false);
     RegisterRepair("clean-catalogue", cleanCatalogue, false);
-    for (size_t k = 0; k < kinds12.size(); ++k) RegisterRepair(kCp874Pages[k].name, kinds12[k], true);
+    for (size_t k = 0; k < throughPages.size(); ++k) RegisterRepair(kCp874Pages[k].name, throughPages[k], true);
     RegisterRepair("utf8-as-cp874", kind3, false);
     RegisterRepair("utf8-as-1252", kind4, false);
     RegisterRepair("utf8-as-latin1", kind4Latin1, false);
