@@ -22,8 +22,13 @@ TARGETS = [
     # The repair of fix: clean lines through the quick test, the lossless
     # kinds, and kind 6 with its search for lost characters.
     ("RepairLine/clean-thai", "memcpy", 0.1), ("RepairLine/clean-catalogue", "memcpy", 0.1),
-    ("RepairLine/cp874-as-1252", "memcpy", 0.003), ("RepairLine/utf8-as-cp874", "memcpy", 0.003),
-    ("RepairLine/utf8-as-1252", "memcpy", 0.003), ("RepairLine/utf8-as-cp874-lossy", "memcpy", 0.0005),
+    ("RepairLine/cp874-as-1252", "memcpy", 0.003), ("RepairLine/cp874-as-latin1", "memcpy", 0.003),
+    ("RepairLine/cp874-as-1250", "memcpy", 0.003), ("RepairLine/cp874-as-8859-2", "memcpy", 0.003),
+    ("RepairLine/cp874-as-1251", "memcpy", 0.003), ("RepairLine/cp874-as-1257", "memcpy", 0.003),
+    ("RepairLine/cp874-as-1253", "memcpy", 0.003), ("RepairLine/cp874-as-1254", "memcpy", 0.003),
+    ("RepairLine/utf8-as-cp874", "memcpy", 0.003), ("RepairLine/utf8-as-1252", "memcpy", 0.003),
+    ("RepairLine/utf8-as-latin1", "memcpy", 0.003), ("RepairLine/utf8-as-1252-twice", "memcpy", 0.003),
+    ("RepairLine/utf8-as-cp874-lossy", "memcpy", 0.0005),
 ]
 
 

@@ -1,8 +1,8 @@
 // The repair engine's speed: RepairLine over real Thai posts (thai-social.txt),
 // clean (the quick test lets most of them through; every line of the Thai
-// catalogues, the formal Thai of a user interface), garbled in the lossless
-// kinds, and with bytes lost (kind 6, U+FFFD), beside memcpy and iconv's UTF-8
-// to UTF-8 over the same bytes. Before anything is timed, each garbled input
+// catalogues, the formal Thai of a user interface), garbled in each lossless
+// kind through each code page it goes through, and with bytes lost (kind 6,
+// U+FFFD), beside memcpy and iconv's UTF-8 to UTF-8 over the same bytes. Before anything is timed, each garbled input
 // is repaired once and the share of lines that come back exactly is printed,
 // so that the speed is that of the real work. scripts/bench.sh prints the
 // targets as ratios to memcpy in the same run (bench/ratios.py).
@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,8 @@ struct Lines {
     std::vector<std::string> originals;
 };
 
-Lines MakeLines(const std::vector<std::string>& corpus, size_t bytes, std::string (*garble)(std::string_view)) {
+Lines MakeLines(const std::vector<std::string>& corpus, size_t bytes,
+                const std::function<std::string(std::string_view)>& garble) {
     Lines l;
     for (size_t i = 0; l.text.size() < bytes; i = (i + 1) % corpus.size()) {
         const std::string garbled = garble ? garble(corpus[i]) : corpus[i];
@@ -101,23 +104,45 @@ int main(int argc, char** argv) {
     // quick clean test passes whole.
     static const std::vector<std::string> catalogue = ThaiCorpus();
     static const Lines cleanCatalogue = MakeLines(catalogue.empty() ? posts : catalogue, kCleanBytes, nullptr);
-    static const Lines kind1 = MakeLines(posts, kGarbledBytes, [](std::string_view s) {
-        return GarbleCp874Through(s, kPageWindows1252);
-    });
+    // Every lossless kind through each code page it goes through.
+    struct Page {
+        const char* name;
+        GarbleCodePage page;
+    };
+    static constexpr Page kCp874Pages[] = {
+        {"cp874-as-1252", kPageWindows1252},   {"cp874-as-latin1", kPageLatin1},
+        {"cp874-as-1250", kPageWindows1250},   {"cp874-as-8859-2", kPageIso8859_2},
+        {"cp874-as-1251", kPageWindows1251},   {"cp874-as-1257", kPageWindows1257},
+        {"cp874-as-1253", kPageWindows1253},   {"cp874-as-1254", kPageWindows1254},
+    };
+    static std::vector<Lines> throughPages;
+    throughPages.reserve(std::size(kCp874Pages));
+    for (const Page& p : kCp874Pages) {
+        throughPages.push_back(
+            MakeLines(posts, kGarbledBytes, [&p](std::string_view s) { return GarbleCp874Through(s, p.page); }));
+    }
     static const Lines kind3 = MakeLines(posts, kGarbledBytes, [](std::string_view s) {
         return GarbleUtf8Through(s, kPageWindows874);
     });
     static const Lines kind4 = MakeLines(posts, kGarbledBytes, [](std::string_view s) {
         return GarbleUtf8Through(s, kPageWindows1252);
     });
+    static const Lines kind4Latin1 = MakeLines(posts, kGarbledBytes, [](std::string_view s) {
+        return GarbleUtf8Through(s, kPageLatin1);
+    });
+    static const Lines kind5 = MakeLines(posts, kGarbledBytes, [](std::string_view s) {
+        return GarbleUtf8Through(GarbleUtf8Through(s, kPageWindows1252), kPageWindows1252);
+    });
     static const Lines kind6 = MakeLines(posts, kGarbledBytes / 4, [](std::string_view s) {
         return GarbleUtf8ThroughCp874Lossy(s, true);
     });
     RegisterRepair("clean-thai", clean, false);
     RegisterRepair("clean-catalogue", cleanCatalogue, false);
-    RegisterRepair("cp874-as-1252", kind1, true);
+    for (size_t k = 0; k < throughPages.size(); ++k) RegisterRepair(kCp874Pages[k].name, throughPages[k], true);
     RegisterRepair("utf8-as-cp874", kind3, false);
     RegisterRepair("utf8-as-1252", kind4, false);
+    RegisterRepair("utf8-as-latin1", kind4Latin1, false);
+    RegisterRepair("utf8-as-1252-twice", kind5, false);
     RegisterRepair("utf8-as-cp874-lossy", kind6, false);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

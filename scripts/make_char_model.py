@@ -41,6 +41,7 @@ import sys
 SCALE = 1024          # cost units per nat
 DENSE = 0x2200        # code points with an entry in the binary's dense table
 MAX_COST = 65535
+PAIR_UNIT = 64        # cost units per step of the pair bounds (1/16 nat)
 
 # Character classes: (name, ranges). A character belongs to the first class
 # whose range holds it; "other letter" takes what no range names.
@@ -388,7 +389,84 @@ def symbol_name(model, s):
     return 'U+%04X' % cp
 
 
-def write_binary(model, path):
+def pair_bounds(vocabulary, blocks):
+    """The tables of pair bounds, row p, column c: the least cost of c after
+    any state that a step on p leads to, in units of PAIR_UNIT rounded down
+    (at most 255); then the most, rounded up (255: PAIR_UNIT * 255 or more, no
+    bound). `blocks` maps each state's offset to (the state it backs off to,
+    its back-off cost, its children as (symbol, cost, state after)); the root,
+    offset 0, has every symbol as a child."""
+    full = {0: [cost for _, cost, _ in blocks[0][2]]}
+    # The states others back off to are asked for again and again: theirs
+    # are kept.
+    targets = {b[0] for b in blocks.values()}
+
+    def costs(state):
+        # The cost of every symbol after `state`, backing off where needed.
+        known = full.get(state)
+        if known is not None:
+            return known
+        back, back_cost, kids = blocks[state]
+        out = [back_cost + c for c in costs(back)]
+        for symbol, cost, _ in kids:
+            out[symbol] = cost
+        if state in targets:
+            full[state] = out
+        return out
+
+    reached = [set() for _ in range(vocabulary)]
+    for back, _, kids in blocks.values():
+        for symbol, _, after in kids:
+            reached[symbol].add(after)
+    least = []
+    most = []
+    for p in range(vocabulary):
+        low = [MAX_COST * 8] * vocabulary
+        high = [0] * vocabulary
+        for state in reached[p]:
+            row = costs(state)
+            low = list(map(min, low, row))
+            high = list(map(max, high, row))
+        least.append(bytes(min(255, c // PAIR_UNIT) for c in low))
+        most.append(bytes(min(255, -(-c // PAIR_UNIT)) for c in high))
+    return b''.join(least), b''.join(most), costs
+
+
+def triple_most(vocabulary, first, blocks, contexts, costs):
+    """The most cost of c after any state that steps on p2 then p1 lead to,
+    for p2, p1 and c all symbols from `first` on (the characters that stand
+    for themselves), in whole nats rounded up, 15 for none: four bits each,
+    two to a byte, the lower first, in the order p2, p1, c. The state after
+    a text is the longest of its tails that is a context: one that ends in
+    p2 p1, or, unless p2 p1 is itself a context, the one a step on p1 leads to
+    from the root."""
+    n = vocabulary - first
+    high = {}
+    pairs = set()
+    for state, context in contexts.items():
+        if len(context) == 2:
+            pairs.add(context)
+        if len(context) < 2 or context[-2] < first or context[-1] < first:
+            continue
+        key = (context[-2], context[-1])
+        row = costs(state)[first:]
+        high[key] = list(map(max, high[key], row)) if key in high else row
+    after_root = {symbol: after for symbol, _, after in blocks[0][2]}
+    nibbles = []
+    for p2 in range(first, vocabulary):
+        for p1 in range(first, vocabulary):
+            row = high.get((p2, p1))
+            if (p2, p1) not in pairs:
+                short = costs(after_root[p1])[first:]
+                row = short if row is None else list(map(max, row, short))
+            nibbles.extend(min(15, -(-c // SCALE)) for c in row)
+    if len(nibbles) % 2:
+        nibbles.append(15)
+    assert len(nibbles) == (n * n * n + 1) // 2 * 2
+    return bytes(nibbles[k] | nibbles[k + 1] << 4 for k in range(0, len(nibbles), 2))
+
+
+def write_binary(model, path, most_bounds=False):
     nodes, index, inner, first_child, back_link = build_trie(model)
     prob = model['prob']
     backoff = model['backoff']
@@ -465,9 +543,31 @@ def write_binary(model, path):
     for g in nodes[1:]:
         least[ord(g[-1])] = min(least[ord(g[-1])], quantise(-math.log(prob[g])))
     sections.append(struct.pack('<%dH' % len(least), *least))
+    # Per pair of symbols, the least cost of the second after any state a
+    # step past the first leads to (symbol 0 second: the line ends), in units
+    # of PAIR_UNIT rounded down: a far tighter bound than the one above for
+    # scorers that know the character before; then, with --most-bounds, the
+    # most, rounded up, and the most after two characters (the last
+    # sections: a model without them ends before).
+    state_blocks = {}
+    for i in states:
+        kids = children(i)
+        g = nodes[i]
+        state_blocks[offset[i]] = (offset[back_link[i]] if i else 0,
+                                   quantise(-math.log(backoff[g])) if i and g in backoff else 0,
+                                   [(ord(nodes[j][-1]), quantise(-math.log(prob[nodes[j]])), state_after(j))
+                                    for j in kids])
+    least_pairs, most_pairs, costs = pair_bounds(model['vocabulary'], state_blocks)
+    sections.append(least_pairs)
+    if most_bounds:
+        sections.append(most_pairs)
+        # And the most cost after each two characters that stand for
+        # themselves (Thai, in the Thai model): far tighter than the pair's.
+        contexts = {offset[i]: tuple(ord(ch) for ch in nodes[i]) for i in states}
+        sections.append(triple_most(model['vocabulary'], nclasses + 1, state_blocks, contexts, costs))
     # The state at a line's start: the one after the line boundary.
     start = state_after(1)
-    header = struct.pack('<8s12I', b'TVCHARM5', model['order'], model['vocabulary'], len(nodes) - 1,
+    header = struct.pack('<8s12I', b'TVCHARM6', model['order'], model['vocabulary'], len(nodes) - 1,
                          len(states), words, start, len(selves), len(members), nclasses, len(RANGES), SCALE, DENSE)
     out = bytearray(header)
     for s in sections:
@@ -531,6 +631,8 @@ def main():
     parser.add_argument('--order', type=int, default=5)
     parser.add_argument('--min-count', default='1,1,2,2,2',
                         help='least count kept per order, comma-separated (orders past the list use its last)')
+    parser.add_argument('--most-bounds', action='store_true',
+                        help='store the most cost of each pair of symbols too (for a model readings are walked under)')
     parser.add_argument('--prune', type=float, default=0.0,
                         help='drop n-grams of order 3 and up whose count times log-probability gain is below this')
     parser.add_argument('--hold-back', type=int, default=0,
@@ -543,7 +645,7 @@ def main():
     mins += [mins[-1]] * (args.order - len(mins))
     selves = make_alphabet(args.alphabet, lines)
     model = train(lines, selves, args.order, mins, args.prune)
-    size, nodes = write_binary(model, args.out)
+    size, nodes = write_binary(model, args.out, args.most_bounds)
     if args.readable:
         write_readable(model, args.readable, [os.path.basename(p) + (
             ' (lines whose number is not a multiple of %d)' % args.hold_back if args.hold_back else '')

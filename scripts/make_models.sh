@@ -19,7 +19,7 @@ trap 'rm -rf "$tmp"' EXIT
 # 3.12 on the held-back posts instead of 3.10).
 python3 "$root/scripts/thai_posts.py" training > "$tmp/thai-social-training.txt"
 python3 "$root/scripts/make_thai_words.py" --list "$data/corpus/thai-word-frequencies.tsv" > "$tmp/tnc-thai-words.txt"
-$train --alphabet thai --order 5 --min-count 1,1,2,2,2 --prune 4 \
+$train --alphabet thai --order 5 --min-count 1,1,2,2,2 --prune 4 --most-bounds \
   --out "$out/thai.bin" --readable "$out/thai.arpa.xz" "$tmp/thai-social-training.txt" "$tmp/tnc-thai-words.txt"
 # Other languages: CLDR's names and phrases in 214 languages (data/cldr/), and
 # the runs of the training posts between their Thai (English, names, hashtags).

@@ -60,6 +60,58 @@ TEST(CharModel, NoStepIsLikelierThanItsBound) {
     }
 }
 
+// ModelStepBounds and ModelStepLows along real posts, and along their UTF-8
+// bytes taken one for one as Latin-1 characters (the garbled text the bounds
+// serve), scored from a line's start and from the middle of a line: the first
+// bound is the step itself, no later step and no line end is likelier than
+// its bound nor less likely than its low, and the sums returned are theirs.
+TEST(CharModel, StepsAndLineEndsKeepWithinTheirPairBounds) {
+    std::vector<std::u32string> texts;
+    const std::vector<std::string> posts = ThaiPosts(PostsPart::kHeldBack);
+    for (size_t i = 0; i < posts.size() && i < 400; ++i) {
+        texts.push_back(U32(posts[i]));
+        texts.emplace_back(posts[i].begin(), posts[i].end());
+        for (char32_t& c : texts.back()) c &= 0xFF;
+    }
+    texts.push_back(U32("“ÊÇÑÊ´Õ” € ™ 😂😂 \u200b Жж") + std::u32string(1, 0xFFFD) + std::u32string(1, 0x10FFFF));
+    texts.push_back(U"");
+    for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
+        const CharModel& model = TextModel(id);
+        for (const std::u32string& text : texts) {
+            for (bool lineStart : {true, false}) {
+                std::vector<float> bounds(text.size() + 1), lows(text.size() + 1);
+                const double sum = ModelStepBounds(model, text, lineStart, true, bounds.data());
+                const double low = ModelStepLows(model, text, lineStart, true, lows.data());
+                ModelState state = lineStart ? ModelStart(model) : ModelState{};
+                double steps = 0, lowSteps = 0;
+                for (size_t i = 0; i < text.size(); ++i) {
+                    const float step = ModelStep(model, &state, text[i]);
+                    if (i == 0) EXPECT_EQ(step, bounds[0]) << "model " << id;
+                    if (i == 0) EXPECT_EQ(step, lows[0]) << "model " << id;
+                    EXPECT_LE(step, bounds[i]) << "model " << id << " at " << i << " U+" << std::hex
+                                               << static_cast<uint32_t>(text[i]);
+                    EXPECT_GE(step, lows[i]) << "model " << id << " at " << i << " U+" << std::hex
+                                             << static_cast<uint32_t>(text[i]);
+                    steps += bounds[i];
+                    lowSteps += lows[i];
+                }
+                const float end = ModelEnd(model, state);
+                if (text.empty()) EXPECT_EQ(end, bounds[0]) << "model " << id;
+                if (text.empty()) EXPECT_EQ(end, lows[0]) << "model " << id;
+                EXPECT_LE(end, bounds[text.size()]) << "model " << id;
+                EXPECT_GE(end, lows[text.size()]) << "model " << id;
+                EXPECT_EQ(sum, steps + bounds[text.size()]) << "model " << id;
+                EXPECT_EQ(low, lowSteps + lows[text.size()]) << "model " << id;
+                // Giving up below a least sum: the same sum when it reaches
+                // it, one below it when not.
+                EXPECT_EQ(ModelStepBounds(model, text, lineStart, true, nullptr, sum), sum);
+                EXPECT_LT(ModelStepBounds(model, text, lineStart, true, nullptr, sum + 1.0 / 1024), sum + 1.0 / 1024);
+                EXPECT_LT(ModelStepBounds(model, text, lineStart, true, nullptr, sum / 2), sum / 2);
+            }
+        }
+    }
+}
+
 TEST(CharModel, SymbolProbabilitiesSumToOneAtEveryContext) {
     for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
         const CharModel& model = TextModel(id);

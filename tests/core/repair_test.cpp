@@ -127,22 +127,45 @@ TEST(RepairLine, SaysWhichLostCharactersItChoseAndWhichItCouldNot) {
     EXPECT_EQ(r.lost, 1u);
 }
 
+// The characters that some page other than code page 874 gives a byte that
+// code page 874 reads as Thai, by iconv.
+const std::u32string& ThaiGarbledThroughAPage() {
+    static const std::u32string all = [] {
+        std::u32string chars;
+        for (int p = 0; p < kPageCount; ++p) {
+            if (p == kPageWindows874) continue;
+            for (int b = 0x80; b < 256; ++b) {
+                std::u32string thai, shown;
+                if (!Utf8ToCodePoints(ByteThrough(kPageWindows874, static_cast<unsigned char>(b)), &thai) ||
+                    thai.size() != 1 || thai[0] < 0x0E01 || thai[0] > 0x0E5B) {
+                    continue;
+                }
+                if (Utf8ToCodePoints(ByteThrough(static_cast<GarbleCodePage>(p), static_cast<unsigned char>(b)), &shown) &&
+                    shown.size() == 1) {
+                    chars += shown;
+                }
+            }
+        }
+        return chars;
+    }();
+    return all;
+}
+
 // The quick test against its definition, written plainly: only ASCII,
-// assigned Thai, emoji U+1F000 - U+1FFFF, symbols U+2600 - U+27BF, U+200B -
-// U+200D and U+FE0F, and after เธ or เน only Thai from U+0E20 on other than เ
-// (an emoji there too is not certainly clean).
+// assigned Thai, and characters other than U+FFFD that no page other than
+// code page 874 gives a byte of Thai; after เธ or เน only assigned Thai from
+// U+0E20 on other than เ (any other character there is not certainly clean).
 bool IsCleanByDefinition(const std::string& line) {
     std::u32string text;
     if (!Utf8ToCodePoints(line, &text)) return false;
+    const auto thai = [](char32_t c) { return c >= 0x0E01 && c <= 0x0E5B && !(c >= 0x0E3B && c <= 0x0E3E); };
     for (char32_t c : text) {
-        const bool thai = c >= 0x0E01 && c <= 0x0E5B && !(c >= 0x0E3B && c <= 0x0E3E);
-        const bool symbol = (c >= 0x1F000 && c <= 0x1FFFF) || (c >= 0x2600 && c <= 0x27BF) ||
-                            (c >= 0x200B && c <= 0x200D) || c == 0xFE0F;
-        if (c >= 0x80 && !thai && !symbol) return false;
+        const bool sign = c != 0xFFFD && ThaiGarbledThroughAPage().find(c) == std::u32string::npos;
+        if (c >= 0x80 && !thai(c) && !sign) return false;
     }
     for (size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != U'เ' || (text[i + 1] != U'ธ' && text[i + 1] != U'น')) continue;
-        if (i + 2 >= text.size() || text[i + 2] < 0x0E20 || text[i + 2] > 0x0E5B || text[i + 2] == U'เ') return false;
+        if (i + 2 >= text.size() || !thai(text[i + 2]) || text[i + 2] < 0x0E20 || text[i + 2] == U'เ') return false;
     }
     return true;
 }
@@ -153,11 +176,24 @@ TEST(RepairLine, QuickCleanTestMatchesItsDefinition) {
         "\u0E3B", "\u0E5C", "\u0E00", "\u0E7F", "ก", "é", "\uFFFD", "\xE0\xB8", "\xB8", "\xE0",
         "😂", "\U0001FFFF", "\U00020000", "\u2600", "\u27BF", "\u27C0", "\u25FF", "\u200B", "\u200D",
         "\u200E", "\u200A", "\uFE0F", "\uFE0E", "\xF0\x9F", "\xF0\x9F\x98", "\xE2\x80", "–",
+        "“", "”", "…", "’", "—", "€", "‼", "™", "©", "«", "»", "°", "×", "Ж", "ж", "№", "ª", "¥", "\u00A0",
+        "\u0081", "Ă", "ő", "Ω", "ā", "ğ", "\u0300", "中", "\xED\xA0\x80", "\xC0\x80", "\xF4\x90\x80\x80",
+        "\xEF\xBF\xBF", "\xC2", "สวัสดีครับ ผม “ชื่อ” ...", "1234567890abcde",
     };
+    // A character cut short or whole at every place of the blocks of
+    // sixteen bytes, the end of the line among them.
+    for (const char* last : {"\xE0", "\xE0\xB8", "ก", "\xF0\x9F\x98", "😂", "“", "\xE2\x80", "é", "\xC3"}) {
+        for (size_t n = 0; n <= 40; ++n) {
+            for (const char* after : {"", "a", "กข"}) {
+                const std::string line = std::string(n, '(') + last + after;
+                EXPECT_EQ(IsLineCertainlyClean(line), IsCleanByDefinition(line)) << line;
+            }
+        }
+    }
     std::mt19937 random(1);
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0; round < 40000; ++round) {
         std::string line;
-        const int pieces = static_cast<int>(random() % 16);
+        const int pieces = static_cast<int>(random() % 24);
         for (int k = 0; k < pieces; ++k) line += kPieces[random() % std::size(kPieces)];
         EXPECT_EQ(IsLineCertainlyClean(line), IsCleanByDefinition(line)) << line;
     }

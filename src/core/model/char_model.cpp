@@ -10,11 +10,16 @@
 // order. A step looks for the symbol among the state's children and backs off
 // until it is there (at the latest at the root): one block read while the
 // n-gram is known, one more per back-off, and the state after it comes with
-// the child, so nothing else is looked up.
+// the child, so nothing else is looked up. After the tables of the alphabet
+// come the bounds: per symbol, its least cost after any state; per pair of
+// symbols, the least and (in the Thai model) the most cost of the second after
+// any state a step on the first leads to, and the most after any two of the
+// characters that stand for themselves (ModelStepBounds, ModelStepLows).
 #include "char_model.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "find_symbol_sse2.h"
 #include "model_data.h"
@@ -38,11 +43,27 @@ struct CharModel {
     const uint8_t* memberClass = nullptr;
     const uint8_t* rangeClass = nullptr;
     const uint16_t* leastCost = nullptr;  // per symbol, its least cost after any context
+    // Per pair of symbols (row: the one before), the least cost of the second
+    // after any state a step on the first leads to, in units of kPairUnit.
+    const uint8_t* pairLeast = nullptr;
+    // And the most, in units of kPairUnit rounded up; kNoPairMost: no bound.
+    // Only the models readings are walked under have them (else null).
+    const uint8_t* pairMost = nullptr;
+    // And the most cost after two characters that stand for themselves, in
+    // whole nats rounded up (kNoTripleMost: no bound), four bits each;
+    // index ((p2 - firstSelf) * selfCount + p1 - firstSelf) * selfCount +
+    // c - firstSelf. Null with pairMost.
+    const uint8_t* tripleMost = nullptr;
+    uint32_t firstSelf = 0;
 };
 
 namespace {
 
 constexpr size_t kHeaderBytes = 8 + 12 * 4;
+constexpr uint32_t kPairUnit = 64;
+constexpr uint8_t kNoPairMost = 255;
+constexpr uint32_t kTripleUnit = 1024;
+constexpr uint8_t kNoTripleMost = 15;
 
 template <typename T>
 const T* Section(const unsigned char* data, size_t* at, size_t count) {
@@ -54,7 +75,7 @@ const T* Section(const unsigned char* data, size_t* at, size_t count) {
 CharModel Load(ModelBlob blob) {
     CharModel m;
     uint32_t h[12];
-    if (blob.bytes < kHeaderBytes || std::memcmp(blob.data, "TVCHARM5", 8) != 0) return m;
+    if (blob.bytes < kHeaderBytes || std::memcmp(blob.data, "TVCHARM6", 8) != 0) return m;
     std::memcpy(h, blob.data + 8, sizeof h);
     m.data = blob.data;
     m.bytes = blob.bytes;
@@ -81,6 +102,14 @@ CharModel Load(ModelBlob blob) {
     m.memberClass = Section<uint8_t>(blob.data, &at, m.memberCount);
     m.rangeClass = Section<uint8_t>(blob.data, &at, m.rangeCount);
     m.leastCost = Section<uint16_t>(blob.data, &at, m.symbols);
+    m.pairLeast = Section<uint8_t>(blob.data, &at, static_cast<size_t>(m.symbols) * m.symbols);
+    // The most costs come last, in the models the generator was asked for them.
+    const size_t triples = (static_cast<size_t>(m.selfCount) * m.selfCount * m.selfCount + 1) / 2;
+    if (at + static_cast<size_t>(m.symbols) * m.symbols + triples <= blob.bytes) {
+        m.pairMost = Section<uint8_t>(blob.data, &at, static_cast<size_t>(m.symbols) * m.symbols);
+        m.tripleMost = Section<uint8_t>(blob.data, &at, triples);
+        m.firstSelf = 1 + m.classCount;
+    }
     // The root's block holds every symbol, in order.
     const uint32_t rootHalves = (m.symbols + 1) / 2;
     if (at > blob.bytes || m.symbols == 0 || m.blockWords < 2 + 2 * rootHalves + m.symbols ||
@@ -271,4 +300,87 @@ void ModelSymbolsLogProbabilities(const CharModel& model, ModelState state, cons
         logProbabilities[k] = -static_cast<float>(cost + model.rootCost[symbols[k]]) * model.nats;
         next[k] = {model.rootNext[symbols[k]]};
     }
+}
+
+double ModelStepBounds(const CharModel& model, std::u32string_view text, bool lineStart, bool lineEnd,
+                       float* bounds, double least) {
+    if (!model.data) {
+        for (size_t i = 0; i < text.size() + lineEnd; ++i) {
+            if (bounds) bounds[i] = -16.0f;
+        }
+        return -16.0 * static_cast<double>(text.size() + lineEnd);
+    }
+    // The costs add up as integers: the sum is the same as that of the
+    // bounds, each a whole number of cost units.
+    uint64_t total = 0;
+    // `least` in cost units: the sum falls below it once the total passes it.
+    const double most = -least / model.nats;
+    const uint64_t stop = most >= 1.8e19 ? UINT64_MAX : most < 0 ? 0 : static_cast<uint64_t>(most);
+    uint32_t previous = 0, member = 0, next = 0;
+    if (!text.empty()) {
+        // The first step's state is known: its cost is exact.
+        previous = Symbolize(model, text[0], &member);
+        total = (lineStart ? SymbolCost(model, model.start, previous, &next) : model.rootCost[previous]) + member;
+        if (bounds) bounds[0] = -static_cast<float>(total) * model.nats;
+    }
+    const uint8_t* pairs = model.pairLeast;
+    for (size_t i = 1; i < text.size(); ++i) {
+        if (total > stop) return -static_cast<double>(total) * model.nats;
+        const uint32_t symbol = Symbolize(model, text[i], &member);
+        const uint32_t cost = pairs[previous * model.symbols + symbol] * kPairUnit + member;
+        if (bounds) bounds[i] = -static_cast<float>(cost) * model.nats;
+        total += cost;
+        previous = symbol;
+    }
+    if (lineEnd) {
+        const uint32_t cost = !text.empty() ? model.pairLeast[previous * model.symbols] * kPairUnit
+                              : lineStart   ? SymbolCost(model, model.start, 0, &next)
+                                            : model.rootCost[0];
+        if (bounds) bounds[text.size()] = -static_cast<float>(cost) * model.nats;
+        total += cost;
+    }
+    return -static_cast<double>(total) * model.nats;
+}
+
+double ModelStepLows(const CharModel& model, std::u32string_view text, bool lineStart, bool lineEnd, float* lows) {
+    constexpr float kNone = -std::numeric_limits<float>::infinity();
+    if (!model.data) {
+        for (size_t i = 0; i < text.size() + lineEnd; ++i) lows[i] = -16.0f;
+        return -16.0 * static_cast<double>(text.size() + lineEnd);
+    }
+    constexpr uint32_t kNoBound = UINT32_MAX;
+    // The most cost of `symbol` after `previous` (and `before` it, where
+    // both stand for themselves): the lesser of what the tables say.
+    const auto most = [&model](uint32_t before, uint32_t previous, uint32_t symbol) {
+        if (!model.pairMost) return kNoBound;
+        const uint8_t pair = model.pairMost[previous * model.symbols + symbol];
+        uint32_t bound = pair == kNoPairMost ? kNoBound : pair * kPairUnit;
+        const uint32_t first = model.firstSelf, n = model.selfCount;
+        if (before >= first && previous >= first && symbol >= first) {
+            const size_t k = ((static_cast<size_t>(before - first) * n + previous - first) * n) + symbol - first;
+            const uint32_t triple = model.tripleMost[k / 2] >> (k % 2 * 4) & 0xF;
+            if (triple != kNoTripleMost) bound = std::min(bound, triple * kTripleUnit);
+        }
+        return bound;
+    };
+    double sum = 0;
+    uint32_t before = 0, previous = 0, member = 0, next = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint32_t symbol = Symbolize(model, text[i], &member);
+        // The first step's state is known: its cost is exact. The second
+        // knows one character before, the others two.
+        const uint32_t cost = i > 0       ? most(i > 1 ? before : 0, previous, symbol)
+                              : lineStart ? SymbolCost(model, model.start, symbol, &next)
+                                          : model.rootCost[symbol];
+        sum += lows[i] = cost == kNoBound ? kNone : -static_cast<float>(cost + member) * model.nats;
+        before = previous;
+        previous = symbol;
+    }
+    if (lineEnd) {
+        const uint32_t cost = !text.empty() ? most(0, previous, 0)
+                              : lineStart   ? SymbolCost(model, model.start, 0, &next)
+                                            : model.rootCost[0];
+        sum += lows[text.size()] = cost == kNoBound ? kNone : -static_cast<float>(cost) * model.nats;
+    }
+    return sum;
 }

@@ -74,3 +74,26 @@ float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32
 // -16 and leaves the state as it is.
 void ModelSymbolsLogProbabilities(const CharModel& model, ModelState state, const uint32_t* symbols, size_t count,
                                   float* logProbabilities, ModelState* next);
+
+// Bounds of ModelStep along `text`, for scorers that give up on a text once
+// it cannot reach a score: bounds[i] is at least what ModelStep gives text[i]
+// when the text is scored from ModelStart (`lineStart`) or from ModelState{},
+// and with `lineEnd`, bounds[text.size()] is at least what ModelEnd gives
+// after it (`bounds` holds text.size() + lineEnd values). The first is exact;
+// each other holds whatever state the text before led to: it is the least
+// cost of its symbol after any state that a step on the symbol before can
+// lead to (a table of every pair of symbols, made with the model's data),
+// plus the cost of being that member of its class. Returns their sum;
+// `bounds` may be null when only the sum is wanted. Gives up once the sum
+// falls below `least`, and then returns a value below it (`bounds` is then
+// filled only in part).
+double ModelStepBounds(const CharModel& model, std::u32string_view text, bool lineStart, bool lineEnd,
+                       float* bounds, double least = -1e300);
+
+// The other way: lows[i] is at most what ModelStep gives text[i], and with
+// `lineEnd` lows[text.size()] at most what ModelEnd gives after it, from the
+// most costs after the character before and, where the two before stand for
+// themselves in the alphabet, after those two (-infinity where the model's
+// data holds no bound: only the Thai model's data holds them at all). The
+// first is exact. Returns their sum.
+double ModelStepLows(const CharModel& model, std::u32string_view text, bool lineStart, bool lineEnd, float* lows);

@@ -1,13 +1,15 @@
 // The quick test that lets clean lines through the repair without further
-// work: a line of ASCII, assigned Thai and symbols no code page holds (emoji,
-// zero-width space), with none of the letter pairs that UTF-8 read as code
-// page 874 leaves, is certainly not garbled. Sixteen
-// bytes at a time with SSE2 where the processor has it (see thai_utf8_sse2.h),
-// one character at a time for what the blocks leave unsure.
+// work: a line of ASCII, assigned Thai and characters that no other code page
+// gives a byte of a Thai letter (emoji, “ … –, zero-width space), with none of
+// the letter pairs that UTF-8 read as code page 874 leaves, is certainly not
+// garbled. Sixteen bytes at a time with SSE2 where the processor has it (see
+// thai_utf8_sse2.h), one character at a time for the blocks it leaves unsure.
 #include "repair.h"
 
 #include <cstdint>
 #include <cstring>
+
+#include "code_pages.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -45,24 +47,36 @@ bool FollowsSaraEFreely(const unsigned char* p, const unsigned char* end) {
     return third >= 0x20 && third != 0x40;
 }
 
-// The length of the UTF-8 at p if it is a character that no code page of the
-// repair holds, and so no garbling of ours leaves: an emoji (U+1F000 -
-// U+1FFFF), a symbol or dingbat (U+2600 - U+27BF), a zero-width space, joiner
-// or non-joiner (U+200B - U+200D), the emoji variation selector (U+FE0F).
-// Else 0.
-size_t SymbolLengthAt(const unsigned char* p, const unsigned char* end) {
+// The length of the UTF-8 at p if it is a character that may stand in a
+// clean line beside Thai: well-formed, not U+FFFD, and one that no page of
+// the repair reads as Thai garbled (an emoji, a symbol, a zero-width space,
+// “ … – €). Else 0.
+size_t SignLengthAt(const unsigned char* p, const unsigned char* end) {
     const auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
-    if (end - p >= 4 && p[0] == 0xF0 && p[1] == 0x9F && continuation(p[2]) && continuation(p[3])) return 4;
-    if (end - p < 3) return 0;
-    if (p[0] == 0xE2 && p[1] >= 0x98 && p[1] <= 0x9E && continuation(p[2])) return 3;
-    if (p[0] == 0xE2 && p[1] == 0x80 && p[2] >= 0x8B && p[2] <= 0x8D) return 3;
-    if (p[0] == 0xEF && p[1] == 0xB8 && p[2] == 0x8F) return 3;
-    return 0;
+    const unsigned char b = p[0];
+    char32_t c = 0;
+    size_t n = 0;
+    if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && continuation(p[1])) {
+        c = static_cast<char32_t>((b & 0x1F) << 6 | (p[1] & 0x3F));
+        n = 2;
+    } else if (b >= 0xE0 && b <= 0xEF && end - p >= 3 && continuation(p[1]) && continuation(p[2]) &&
+               !(b == 0xE0 && p[1] < 0xA0) && !(b == 0xED && p[1] >= 0xA0)) {
+        c = static_cast<char32_t>((b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F));
+        n = 3;
+    } else if (b >= 0xF0 && b <= 0xF4 && end - p >= 4 && continuation(p[1]) && continuation(p[2]) &&
+               continuation(p[3]) && !(b == 0xF0 && p[1] < 0x90) && !(b == 0xF4 && p[1] >= 0x90)) {
+        return 4;  // beyond every code page
+    } else {
+        return 0;
+    }
+    return c != 0xFFFD && !ReadsAsThaiThroughAPage(c) ? n : 0;
 }
 
-// The check one character at a time, from a character's start.
-bool IsCleanFrom(const unsigned char* p, const unsigned char* end) {
-    while (p < end) {
+// The check one character at a time, from a character's start, up to the
+// first character's start at or past `until`: that start, or nullptr where
+// the line is not certainly clean.
+const unsigned char* CleanUntil(const unsigned char* p, const unsigned char* end, const unsigned char* until) {
+    while (p < until) {
         if (end - p >= 8) {
             uint64_t word;
             std::memcpy(&word, p, 8);
@@ -75,18 +89,17 @@ bool IsCleanFrom(const unsigned char* p, const unsigned char* end) {
             ++p;
             continue;
         }
-        if (end - p < 3) return false;
-        const unsigned offset = ThaiOffsetAt(p);
+        const unsigned offset = end - p >= 3 ? ThaiOffsetAt(p) : 0;
         if (offset == 0) {
-            const size_t symbol = SymbolLengthAt(p, end);
-            if (symbol == 0) return false;
-            p += symbol;
+            const size_t sign = SignLengthAt(p, end);
+            if (sign == 0) return nullptr;
+            p += sign;
             continue;
         }
         p += 3;
-        if (offset == 0x40 && !FollowsSaraEFreely(p, end)) return false;
+        if (offset == 0x40 && !FollowsSaraEFreely(p, end)) return nullptr;
     }
-    return true;
+    return p;
 }
 
 }  // namespace
@@ -142,8 +155,7 @@ bool IsLineCertainlyClean(std::string_view line) {
     const unsigned char* p = start;
 #if defined(__SSE2__)
     unsigned leads = 0;
-    BlockVerdict verdict = kBlockClean;
-    while (end - p >= 16 && verdict == kBlockClean) {
+    while (end - p >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         if (_mm_movemask_epi8(v) == 0 && (leads & 0xC000) == 0) {  // all ASCII
             leads = 0;
@@ -152,11 +164,22 @@ bool IsLineCertainlyClean(std::string_view line) {
         }
         const __m128i before = p == start ? _mm_slli_si128(v, 1)
                                           : _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
-        verdict = CheckBlock(v, before, p, end, &leads);
-        if (verdict == kBlockClean) p += 16;
+        const BlockVerdict verdict = CheckBlock(v, before, p, end, &leads);
+        if (verdict == kBlockGarbled) return false;
+        if (verdict == kBlockClean) {
+            p += 16;
+            continue;
+        }
+        // An unsure block goes one character at a time, from the start of
+        // the character the block before cut, to the first character's start
+        // past it; then the blocks go on from there.
+        if (leads & 0x8000) p -= 1;
+        else if (leads & 0x4000) p -= 2;
+        p = CleanUntil(p, end, p + 16);
+        if (p == nullptr) return false;
+        leads = 0;
     }
-    if (verdict == kBlockGarbled) return false;
-    if (verdict == kBlockClean && p < end) {
+    if (p < end) {
         // The last bytes, padded with NULs (ASCII) to a block of their own; a
         // character they cut off makes the block unsure.
         alignas(16) unsigned char padded[32] = {};
@@ -165,15 +188,13 @@ bool IsLineCertainlyClean(std::string_view line) {
         const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(padded + 16));
         const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(padded + 15));
         unsigned tailLeads = leads;
-        verdict = CheckBlock(v, before, p, end, &tailLeads);
+        const BlockVerdict verdict = CheckBlock(v, before, p, end, &tailLeads);
         if (verdict != kBlockUnsure) return verdict == kBlockClean;
     }
-    // Back to the start of the character the last whole block cut, if any.
-    if (p != start) {
-        if (leads & 0x8000) p -= 1;
-        else if (leads & 0x4000) p -= 2;
-    }
+    // Back to the start of the character the last whole block cut, if any
+    // (at the very end, it is cut short).
+    if (leads & 0x8000) p -= 1;
+    else if (leads & 0x4000) p -= 2;
 #endif
-    return IsCleanFrom(p, end);
+    return CleanUntil(p, end, end) != nullptr;
 }
-

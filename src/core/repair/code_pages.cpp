@@ -6,9 +6,11 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "code_page_tables.h"
 #include "cp874_table.h"
+#include "thai_chars.h"
 
 namespace {
 
@@ -73,4 +75,39 @@ const CodePageTable& CodePageTableOf(GarbleCodePage page) {
     static std::once_flag once[kPageCount];
     std::call_once(once[page], [page] { tables[page] = BuildTable(page); });
     return *tables[page];
+}
+
+bool ReadsAsThaiThroughAPage(char32_t c) {
+    // A bit per character below kBelow (every character of the pages is), and
+    // any others in a list; worked out once from the tables.
+    constexpr char32_t kBelow = 0x2200;
+    struct Thaiish {
+        uint8_t bits[kBelow / 8] = {};
+        std::vector<char32_t> above;
+    };
+    static const Thaiish thaiish = [] {
+        Thaiish t;
+        const CodePageTable& cp874 = CodePageTableOf(kPageWindows874);
+        for (int p = 0; p < kPageCount; ++p) {
+            if (p == kPageWindows874) continue;
+            const CodePageTable& table = CodePageTableOf(static_cast<GarbleCodePage>(p));
+            for (int b = 0x80; b < 256; ++b) {
+                const char32_t thai = cp874.toUnicode[b];
+                if (cp874.undefined[b] || !IsThai(thai)) continue;
+                const char32_t shown = table.toUnicode[b];
+                if (ByteOf(table, shown) != b) continue;  // the page gives that character another byte
+                if (shown < kBelow) {
+                    t.bits[shown / 8] |= static_cast<uint8_t>(1u << (shown % 8));
+                } else {
+                    t.above.push_back(shown);
+                }
+            }
+        }
+        return t;
+    }();
+    if (c < kBelow) return thaiish.bits[c / 8] >> (c % 8) & 1;
+    for (char32_t a : thaiish.above) {
+        if (a == c) return true;
+    }
+    return false;
 }

@@ -37,3 +37,9 @@ const CodePageTable& CodePageTableOf(GarbleCodePage page);
 inline int ByteOf(const CodePageTable& table, char32_t c) {
     return c < 0x10000 ? table.fromUnicode[c] : kNoPageByte;
 }
+
+// Whether a page other than code page 874 gives `c` a byte that code page 874
+// reads as a Thai character: `c` may be Thai garbled that way (ÊÇÑÊ´Õ,
+// ĘÇŃĘ´Ő). Signs that no page gives such a byte (“ … – € and every
+// character the pages lack) never are.
+bool ReadsAsThaiThroughAPage(char32_t c);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "char_model.h"
@@ -68,6 +69,29 @@ struct Reading {
     bool shortRun = false;          // the runs read through the page are too short (kinds 1 and 2)
     bool capitalsOnly = false;      // through a Cyrillic or Greek page, only what capitals give
     bool thaiStands = false;        // the line holds Thai that the reading keeps as it is
+
+    // A reading of nothing yet, keeping the room its text had.
+    void Reset(RepairKind newKind, GarbleCodePage newPage) {
+        kind = newKind;
+        page = newPage;
+        text.clear();
+        lost.clear();
+        made.clear();
+        unexplained = thaiMade = 0;
+        shortRun = capitalsOnly = thaiStands = false;
+    }
+};
+
+// The readings of a line, kept from line to line so that their texts keep
+// their room.
+struct Readings {
+    std::vector<Reading> pool;
+    size_t count = 0;
+    // A new reading; the one before stays where it is until the next Add.
+    Reading* Add() {
+        if (count == pool.size()) pool.emplace_back();
+        return &pool[count++];
+    }
 };
 
 const char* PageName(GarbleCodePage page) { return CodePageTableOf(page).name; }
@@ -107,10 +131,9 @@ bool IsLatinPage(GarbleCodePage page) { return page == kPageWindows1252 || page 
 // Kinds 1 and 2: each character beyond ASCII is the byte `page` gave it, read
 // as code page 874. Thai stands as it is; a U+FFFD where the page leaves a
 // Thai letter's byte undefined is a lost character.
-Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
-    Reading r;
-    r.kind = IsLatinPage(page) ? kRepairCp874AsLatin1 : kRepairCp874AsOtherPage;
-    r.page = page;
+void ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page, Reading* reading) {
+    Reading& r = *reading;
+    r.Reset(IsLatinPage(page) ? kRepairCp874AsLatin1 : kRepairCp874AsOtherPage, page);
     r.text = line;
     r.made.assign(line.size(), 0);
     const CodePageTable& table = CodePageTableOf(page);
@@ -138,7 +161,7 @@ Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
                 read = true;
             } else {
                 ++r.unexplained;
-                return r;  // a reading that leaves a character unexplained is not taken
+                return;  // a reading that leaves a character unexplained is not taken
             }
         }
         if (read) {
@@ -166,7 +189,6 @@ Reading ReadCp874ThroughPage(const std::u32string& line, GarbleCodePage page) {
     r.thaiStands = thaiStands;
     r.shortRun = longestRun < kLeastLongestRun ||
                  (thaiStands && (shortestRun < kLeastRunBesideThai || longestRun < kLeastLongestRunBesideThai));
-    return r;
 }
 
 bool IsContinuation(int b) { return b >= 0x80 && b <= 0xBF; }
@@ -175,7 +197,7 @@ bool IsContinuation(int b) { return b >= 0x80 && b <= 0xBF; }
 // those bytes that make UTF-8 are read as UTF-8. With `lossy`, a Thai
 // character whose last byte is U+FFFD or missing is lost, its candidates the
 // characters whose last byte the page leaves undefined.
-Reading ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, bool lossy) {
+void ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, bool lossy, Reading* reading) {
     static const std::array<std::u32string, kPageCount * 2> candidates = [] {
         std::array<std::u32string, kPageCount * 2> all;
         for (int p = 0; p < kPageCount; ++p) {
@@ -184,9 +206,8 @@ Reading ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, boo
         }
         return all;
     }();
-    Reading r;
-    r.kind = page == kPageWindows874 ? kRepairUtf8AsCp874 : kRepairUtf8AsLatin1;
-    r.page = page;
+    Reading& r = *reading;
+    r.Reset(page == kPageWindows874 ? kRepairUtf8AsCp874 : kRepairUtf8AsLatin1, page);
     const CodePageTable& table = CodePageTableOf(page);
     // The byte the page gave line[j], looked up as the reading gets there: a
     // reading that stops at a character it cannot explain looks no further.
@@ -245,22 +266,21 @@ Reading ReadUtf8ThroughPage(const std::u32string& line, GarbleCodePage page, boo
         const char32_t c = line[i];
         if (c >= 0x80 && !IsThai(c) && !(lossy && c == kReplacement)) {
             ++r.unexplained;
-            return r;  // a reading that leaves a character unexplained is not taken
+            return;  // a reading that leaves a character unexplained is not taken
         }
         r.made.push_back(false);
         r.text.push_back(c);
         ++i;
     }
-    return r;
 }
 
 // Kind 5: UTF-8 read through `page`, and what that gave read through it again.
-Reading ReadUtf8ThroughPageTwice(const std::u32string& line, GarbleCodePage page) {
-    const Reading once = ReadUtf8ThroughPage(line, page, false);
-    Reading twice = ReadUtf8ThroughPage(once.text, page, false);
-    twice.kind = kRepairUtf8AsLatin1Twice;
-    twice.unexplained += once.unexplained;
-    return twice;
+void ReadUtf8ThroughPageTwice(const std::u32string& line, GarbleCodePage page, Reading* twice) {
+    thread_local Reading once;
+    ReadUtf8ThroughPage(line, page, false, &once);
+    ReadUtf8ThroughPage(once.text, page, false, twice);
+    twice->kind = kRepairUtf8AsLatin1Twice;
+    twice->unexplained += once.unexplained;
 }
 
 // A reading must read as Thai at all: on average, each Thai character it
@@ -272,16 +292,17 @@ constexpr double kLeastNatsPerCharacter = -5.0;
 
 // A text cut into words at ASCII spaces, each word with the spaces before it.
 // Every reading keeps the line's spaces, so its words pair with the line's.
-std::vector<std::u32string_view> WordsOf(std::u32string_view text) {
-    std::vector<std::u32string_view> words;
+void WordsOf(std::u32string_view text, std::vector<std::u32string_view>* words) {
+    words->clear();
     size_t start = 0;
-    for (size_t i = 1; i <= text.size(); ++i) {
-        if (i == text.size() || (text[i] == U' ' && text[i - 1] != U' ')) {
-            words.push_back(text.substr(start, i - start));
+    for (size_t i = 1; i < text.size(); ++i) {
+        if (text[i] != U' ') continue;
+        if (text[i - 1] != U' ') {
+            words->push_back(text.substr(start, i - start));
             start = i;
         }
     }
-    return words;
+    if (!text.empty()) words->push_back(text.substr(start));
 }
 
 // The natural-log likelihood of a word under `model`: from the line's start
@@ -299,25 +320,6 @@ double WordScore(const CharModel& model, std::u32string_view word, bool first, b
 // steps, so the bound decides only what the whole sum would.
 constexpr double kBoundSlack = 1e-6;
 
-// ModelStepBound of each model for Latin-1 and the Thai block, the
-// characters of nearly every word the repair scores as it stands, looked up
-// once.
-struct StepBounds {
-    float latin1[3][0x100];
-    float thai[3][0x80];
-};
-const StepBounds& StepBoundTable() {
-    static const StepBounds bounds = [] {
-        StepBounds b{};
-        for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
-            for (char32_t c = 0; c < 0x100; ++c) b.latin1[id][c] = ModelStepBound(TextModel(id), c);
-            for (char32_t c = 0; c < 0x80; ++c) b.thai[id][c] = ModelStepBound(TextModel(id), 0x0E00 + c);
-        }
-        return b;
-    }();
-    return bounds;
-}
-
 // Where a walk through a word under a model has got to: the state and the sum
 // after its first `next` characters.
 struct WordWalk {
@@ -327,26 +329,22 @@ struct WordWalk {
 };
 
 // WordScore for a word that must reach `least` to count: every character
-// costs at least what ModelStepBound says, so the word is given up as soon as
-// its sum so far and the most the rest can add fall below `least`. Returns
-// the whole score, or a value below `least` (as WordScore does). With
+// costs at least what ModelStepBounds says, so the word is given up as soon
+// as its sum so far and the most the rest can add fall below `least`.
+// Returns the whole score, or a value below `least` (as WordScore does). With
 // `begun`, the walk goes on from there: the steps it took unchecked end the
 // same way, as every step costs at least its bound.
 double WordScoreReaching(TextModelId id, std::u32string_view word, bool first, bool last, double least,
                          const WordWalk* begun = nullptr) {
     const CharModel& model = TextModel(id);
-    const StepBounds& bounds = StepBoundTable();
-    // rest[i]: the most the characters from i on can add.
+    // rest[i]: the most the characters from i on, and the line's end, can add.
+    thread_local std::vector<float> bounds;
     thread_local std::vector<double> rest;
+    bounds.resize(word.size() + 1);
     rest.resize(word.size() + 1);
-    rest[word.size()] = 0.0;
-    for (size_t i = word.size(); i-- > 0;) {
-        const char32_t c = word[i];
-        const float bound = c < 0x100                     ? bounds.latin1[id][c]
-                            : c >= 0x0E00 && c < 0x0E80 ? bounds.thai[id][c - 0x0E00]
-                                                         : ModelStepBound(model, c);
-        rest[i] = rest[i + 1] + bound;
-    }
+    ModelStepBounds(model, word, first, last, bounds.data());
+    rest[word.size()] = last ? bounds[word.size()] : 0.0;
+    for (size_t i = word.size(); i-- > 0;) rest[i] = rest[i + 1] + bounds[i];
     ModelState state = begun ? begun->state : first ? ModelStart(model) : ModelState{};
     double sum = begun ? begun->sum : 0;
     for (size_t i = begun ? begun->next : 0; i < word.size(); ++i) {
@@ -386,17 +384,31 @@ double StandingScore(std::u32string_view word, bool first, bool last) {
     return StandingScoreAfter(order, word, first, last, WordScore(TextModel(order[0]), word, first, last));
 }
 
+// The most a word as it stands can score under any of the models, by their
+// ModelStepBounds: at least StandingScore, and found with a table look-up per
+// character instead of a walk through each model.
+double StandingBound(std::u32string_view word, bool first, bool last) {
+    const TextModelId* order = StandingOrder(word);
+    double best = -1e300;
+    for (int k = 0; k < 3; ++k) best = std::max(best, ModelStepBounds(TextModel(order[k]), word, first, last, nullptr, best));
+    return best;
+}
+
 // The line as it stands, word by word, each word's score worked out when a
 // reading first changes it.
 struct Standing {
     std::u32string_view line;
     bool cut = false;  // the words are found when a reading is first judged
+    void Reset(std::u32string_view newLine) {
+        line = newLine;
+        cut = false;
+    }
     std::vector<std::u32string_view> words;
     std::vector<double> scores;
     std::vector<bool> scored;
     void Cut() {
         if (cut) return;
-        words = WordsOf(line);
+        WordsOf(line, &words);
         scores.resize(words.size());
         scored.assign(words.size(), false);
         cut = true;
@@ -453,7 +465,8 @@ bool StandsAsCyrillicWord(std::u32string_view word) {
 
 Gain GainOf(const Reading& r, Standing& standing) {
     const CharModel& thai = TextModel(kThaiModel);
-    std::vector<std::u32string_view> words = WordsOf(r.text);
+    thread_local std::vector<std::u32string_view> words;
+    WordsOf(r.text, &words);
     standing.Cut();
     const std::vector<std::u32string_view>& lineWords = standing.words;
     if (words.size() != lineWords.size()) return {};  // never so: a reading keeps the spaces
@@ -502,6 +515,83 @@ Gain GainOf(const Reading& r, Standing& standing) {
     }
     gain.readsAsThai = madeCount > 0 && made >= kLeastNatsPerCharacter * static_cast<double>(madeCount);
     return gain;
+}
+
+// GainOf with each word of the line that has no score yet counted by
+// StandingBound: at most the true gain, and the same readsAsThai. The words
+// the reading changes walk under the Thai model, and the walk stops as soon
+// as the steps so far and the least the rest can give (ModelStepLows) already
+// gain `least` and read as Thai: the gain returned is then that much, no more.
+Gain LeastGainOf(const Reading& r, Standing& standing, double least) {
+    const CharModel& thai = TextModel(kThaiModel);
+    thread_local std::vector<std::u32string_view> words;
+    thread_local std::vector<size_t> changed;
+    thread_local std::vector<float> lows;
+    WordsOf(r.text, &words);
+    standing.Cut();
+    const std::vector<std::u32string_view>& lineWords = standing.words;
+    if (words.size() != lineWords.size()) return {};  // never so: a reading keeps the spaces
+    // What the line's words count, and the lows of the reading's words (each
+    // word's with one more for the line's end), the infinite ones counted
+    // apart. Every cost is a whole number of 1/1024 nat: the sums are exact.
+    double standingSum = 0, rest = 0, madeRest = 0;
+    size_t unbounded = 0, madeCount = 0;
+    changed.clear();
+    lows.clear();
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == lineWords[i]) continue;
+        const std::u32string_view word = words[i];
+        const bool first = i == 0, last = i + 1 == words.size();
+        changed.push_back(i);
+        standingSum += standing.scored[i] ? standing.scores[i] : StandingBound(lineWords[i], first, last);
+        if (r.page == kPageWindows1251 && StandsAsCyrillicWord(lineWords[i])) standingSum += kCyrillicWordMargin;
+        const size_t at = lows.size();
+        lows.resize(at + word.size() + 1);
+        ModelStepLows(thai, word, first, true, lows.data() + at);
+        const uint8_t* madeHere = r.made.data() + (word.data() - r.text.data());
+        for (size_t j = 0; j <= word.size(); ++j) {
+            if (j == word.size() && !last) break;
+            const float low = lows[at + j];
+            const bool isMade = j < word.size() && madeHere[j] && IsThai(word[j]);
+            madeCount += isMade;
+            if (low == -std::numeric_limits<float>::infinity()) {
+                ++unbounded;
+            } else {
+                rest += low;
+                if (isMade) madeRest += low;
+            }
+        }
+    }
+    // The walk: each step takes the place of its low.
+    const double leastMade = kLeastNatsPerCharacter * static_cast<double>(madeCount);
+    double sum = 0, made = 0;
+    size_t at = 0;
+    for (size_t i : changed) {
+        const std::u32string_view word = words[i];
+        const bool first = i == 0, last = i + 1 == words.size();
+        const uint8_t* madeHere = r.made.data() + (word.data() - r.text.data());
+        ModelState state = first ? ModelStart(thai) : ModelState{};
+        for (size_t j = 0; j <= word.size(); ++j, ++at) {
+            if (j == word.size() && !last) break;
+            const double step = j < word.size() ? ModelStep(thai, &state, word[j]) : ModelEnd(thai, state);
+            const float low = lows[at];
+            const bool isMade = j < word.size() && madeHere[j] && IsThai(word[j]);
+            sum += step;
+            if (isMade) made += step;
+            if (low == -std::numeric_limits<float>::infinity()) {
+                --unbounded;
+            } else {
+                rest -= low;
+                if (isMade) madeRest -= low;
+            }
+            if (unbounded == 0 && madeCount > 0 && sum + rest - standingSum >= least &&
+                made + madeRest >= leastMade) {
+                return {sum + rest - standingSum, true};
+            }
+        }
+        if (!last) ++at;  // the line's end is not this word's
+    }
+    return {sum - standingSum, madeCount > 0 && made >= leastMade};
 }
 
 // Whether every run of Thai in `text` that holds a character the reading made
@@ -562,35 +652,55 @@ bool ShortThaiWordsThrough1251(const Reading& r) {
 // The one decision: of the readings that explain the line, make Thai and read
 // as Thai, the one that gains most on the line as it stands, if it gains
 // kMargin; else none.
-const Reading* Decide(const std::u32string& line, std::vector<Reading>& readings) {
-    Standing standing;
-    standing.line = line;
+Reading* Decide(const std::u32string& line, Readings& all) {
+    Reading* readings = all.pool.data();
+    thread_local Standing standing;
+    standing.Reset(line);
     Reading* best = nullptr;
     double bestGain = kMargin;
     // The readings with nothing lost first: when one of them is taken, no
     // search for lost characters is needed.
-    for (int pass = 0; pass < 2 && best == nullptr; ++pass)
-    for (size_t k = 0; k < readings.size(); ++k) {
-        Reading& r = readings[k];
-        if (r.lost.empty() != (pass == 0)) continue;
-        if (r.unexplained > 0 || r.thaiMade == 0 || r.text == line) continue;
-        if ((r.shortRun || r.capitalsOnly) && !ShortThaiWordsThrough1251(r)) continue;
-        // Several pages often give the same reading: it is judged once.
-        bool seen = false;
-        // A reading that stopped at a character it could not explain holds
-        // only part of its text, and is no reading of the line.
-        for (size_t j = 0; j < k && !seen; ++j) {
-            seen = readings[j].kind != kRepairNone && readings[j].unexplained == 0 && readings[j].text == r.text;
+    thread_local std::vector<Reading*> candidates;
+    for (int pass = 0; pass < 2 && best == nullptr; ++pass) {
+        candidates.clear();
+        for (size_t k = 0; k < all.count; ++k) {
+            Reading& r = readings[k];
+            if (r.lost.empty() != (pass == 0)) continue;
+            if (r.unexplained > 0 || r.thaiMade == 0 || r.text == line) continue;
+            if ((r.shortRun || r.capitalsOnly) && !ShortThaiWordsThrough1251(r)) continue;
+            // Several pages often give the same reading: it is judged once.
+            bool seen = false;
+            // A reading that stopped at a character it could not explain holds
+            // only part of its text, and is no reading of the line.
+            for (size_t j = 0; j < k && !seen; ++j) {
+                seen = readings[j].kind != kRepairNone && readings[j].unexplained == 0 && readings[j].text == r.text;
+            }
+            if (seen) {
+                r.kind = kRepairNone;
+                continue;
+            }
+            if (!r.lost.empty()) ChooseLostCharacters(&r.text, r.lost);
+            candidates.push_back(&r);
         }
-        if (seen) {
-            r.kind = kRepairNone;
-            continue;
+        if (candidates.size() == 1) {
+            // The one reading of the pass is taken if it gains enough even
+            // against the most the line's words could score as they stand,
+            // and dropped if it does not read as Thai: either way the line's
+            // own words need no walk through the models. Else it is weighed
+            // as every reading is.
+            const Gain least = LeastGainOf(*candidates[0], standing, bestGain);
+            if (!least.readsAsThai) continue;
+            if (least.nats >= bestGain) {
+                best = candidates[0];
+                break;
+            }
         }
-        if (!r.lost.empty()) ChooseLostCharacters(&r.text, r.lost);
-        const Gain gain = GainOf(r, standing);
-        if (!gain.readsAsThai || gain.nats < bestGain) continue;
-        bestGain = gain.nats;
-        best = &r;
+        for (Reading* r : candidates) {
+            const Gain gain = GainOf(*r, standing);
+            if (!gain.readsAsThai || gain.nats < bestGain) continue;
+            bestGain = gain.nats;
+            best = r;
+        }
     }
     return best;
 }
@@ -649,12 +759,58 @@ struct LineTraits {
     // not built: most lines with a sign such as … “ ” – fail on that sign.
     unsigned pagesExplain = (1u << kSingleBytePageCount) - 1;
     unsigned pagesMakeThai = 0;
-    // Bit k, 1 or 3: kSingleBytePages[k] reads some character otherwise than
-    // the page before it (Latin-1 and Windows-1252, ISO 8859-2 and
-    // Windows-1250). Else its reading, when both are built, is the same as the
-    // other's, which is judged first: it is not built.
-    unsigned pagesDiffer = 0;
+    // Byte k, bit j (j < k): kSingleBytePages[k] gives every character of
+    // the line the byte kSingleBytePages[j] gives it (U+FFFD aside, whose
+    // lost character each page chooses): Windows-1252 and Latin-1, or
+    // Windows-1254, most often. Its reading, when both are built, is then the
+    // same as the other's, which is judged first: it is not built.
+    uint64_t pagesSame = ~uint64_t{0};
 };
+
+// What a character does through all the single-byte pages at once: bit k
+// for kSingleBytePages[k].
+struct PageMasks {
+    uint8_t explain = 0;   // the page reads it (ReadThroughPage: not kPageLeavesUnexplained)
+    uint8_t makeThai = 0;  // the page reads it as Thai
+    uint64_t same = 0;     // byte k, bit j (j < k): page k gives it the byte page j gives it
+};
+
+// PageMasks::same of a character whose byte through page k is bytes[k].
+uint64_t SameBytes(const int* bytes) {
+    uint64_t same = 0;
+    for (int k = 1; k < kSingleBytePageCount; ++k) {
+        for (int j = 0; j < k; ++j) {
+            if (bytes[j] == bytes[k]) same |= uint64_t{1} << (8 * k + j);
+        }
+    }
+    return same;
+}
+
+// PageMasks of the characters that the pages hold, below U+0500 and from
+// U+2000 to U+21FF, worked out once (a few kilobytes); nullptr for others.
+constexpr char32_t kMaskedLowEnd = 0x0500, kMaskedHighStart = 0x2000, kMaskedHighEnd = 0x2200;
+const PageMasks* PageMasksOf(char32_t c) {
+    static const std::vector<PageMasks> masks = [] {
+        const SingleBytePageViews& views = PageViews();
+        std::vector<PageMasks> all(kMaskedLowEnd - 0x80 + kMaskedHighEnd - kMaskedHighStart);
+        for (size_t i = 0; i < all.size(); ++i) {
+            const char32_t c = static_cast<char32_t>(i < kMaskedLowEnd - 0x80 ? 0x80 + i
+                                                                              : kMaskedHighStart + i - (kMaskedLowEnd - 0x80));
+            int bytes[kSingleBytePageCount];
+            for (int k = 0; k < kSingleBytePageCount; ++k) {
+                bytes[k] = ByteOf(*views.pages[k].table, c);
+                const PageCharacter read = ReadThroughPage(c, views, k);
+                if (read != kPageLeavesUnexplained) all[i].explain |= 1u << k;
+                if (read == kPageMakesThai) all[i].makeThai |= 1u << k;
+            }
+            all[i].same = SameBytes(bytes);
+        }
+        return all;
+    }();
+    if (c >= 0x80 && c < kMaskedLowEnd) return &masks[c - 0x80];
+    if (c >= kMaskedHighStart && c < kMaskedHighEnd) return &masks[c - kMaskedHighStart + (kMaskedLowEnd - 0x80)];
+    return nullptr;
+}
 
 LineTraits TraitsOf(const std::u32string& line) {
     LineTraits t;
@@ -670,61 +826,58 @@ LineTraits TraitsOf(const std::u32string& line) {
         if ((c < 0x0500 && c != 0xA0) || (c >= 0x2000 && c <= 0x2122) || c == kReplacement) t.pageCharacter = true;
         if (c == 0x00E0 && (next == 0x00B8 || next == 0x00B9)) t.aGrave = true;
         if (c == 0x00C3 && next == 0x00A0) t.aTilde = true;
-        if (t.pagesExplain != 0) {
+        if (t.pagesExplain == 0) continue;
+        if (const PageMasks* masks = PageMasksOf(c)) {
+            // As the loop below does, all pages at once.
+            t.pagesMakeThai |= masks->makeThai & t.pagesExplain;
+            t.pagesExplain &= masks->explain;
+            t.pagesSame &= masks->same;
+        } else {
             int bytes[kSingleBytePageCount];
+            for (int k = 0; k < kSingleBytePageCount; ++k) bytes[k] = ByteOf(*views.pages[k].table, c);
             for (unsigned m = t.pagesExplain; m != 0; m &= m - 1) {
                 const int k = __builtin_ctz(m);
-                bytes[k] = ByteOf(*views.pages[k].table, c);
                 switch (ReadThroughPage(c, views, k)) {
                     case kPageLeavesUnexplained: t.pagesExplain &= ~(1u << k); break;
                     case kPageMakesThai: t.pagesMakeThai |= 1u << k; break;
                     case kPageMakesOther: break;
                 }
             }
-            // Pages read alike while both explain the line (U+FFFD aside,
-            // whose lost character each page chooses).
-            for (int k : {1, 3}) {
-                if ((t.pagesExplain >> (k - 1) & 3) == 3 && (c == kReplacement || bytes[k] != bytes[k - 1])) {
-                    t.pagesDiffer |= 1u << k;
-                }
-            }
+            t.pagesSame &= c == kReplacement ? 0 : SameBytes(bytes);
         }
     }
     return t;
 }
 
 // Every reading that the line's traits allow.
-std::vector<Reading> ReadingsOf(const std::u32string& line) {
+void ReadingsOf(const std::u32string& line, Readings* readings) {
     const LineTraits traits = TraitsOf(line);
-    std::vector<Reading> readings;
-    if (traits.thaiLead) readings.push_back(ReadUtf8ThroughPage(line, kPageWindows874, true));
+    readings->count = 0;
+    if (traits.thaiLead) ReadUtf8ThroughPage(line, kPageWindows874, true, readings->Add());
     if (traits.aGrave || traits.aTilde) {
         for (GarbleCodePage page : {kPageWindows1252, kPageLatin1}) {
-            if (traits.aTilde) readings.push_back(ReadUtf8ThroughPageTwice(line, page));
+            if (traits.aTilde) ReadUtf8ThroughPageTwice(line, page, readings->Add());
             // Windows-1252 leaves five bytes undefined, which a decoder may
             // have lost (kind 7); Latin-1 defines every byte.
-            readings.push_back(ReadUtf8ThroughPage(line, page, page == kPageWindows1252));
+            ReadUtf8ThroughPage(line, page, page == kPageWindows1252, readings->Add());
         }
     }
     if (traits.pageCharacter) {
+        const unsigned built = traits.pagesExplain & traits.pagesMakeThai;
         for (int k = 0; k < kSingleBytePageCount; ++k) {
-            const unsigned built = traits.pagesExplain & traits.pagesMakeThai;
-            const bool sameAsBefore = (k == 1 || k == 3) && (built >> (k - 1) & 1) && !(traits.pagesDiffer >> k & 1);
+            const bool sameAsBefore = (traits.pagesSame >> (8 * k) & built & ((1u << k) - 1)) != 0;
             if ((built >> k & 1) && !sameAsBefore) {
-                readings.push_back(ReadCp874ThroughPage(line, kSingleBytePages[k]));
+                ReadCp874ThroughPage(line, kSingleBytePages[k], readings->Add());
             }
         }
     }
-    return readings;
 }
 
 // The code points of well-formed UTF-8, as Utf8ToCodePoints gives them; false
 // at anything else, which Utf8ToCodePoints then judges.
 bool DecodeWellFormedUtf8(std::string_view utf8, std::u32string* out) {
-    // As many characters as bytes that do not continue one, at most.
-    size_t starts = 0;
-    for (char b : utf8) starts += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
-    out->resize(starts);
+    // As many characters as bytes at most.
+    out->resize(utf8.size());
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const unsigned char* end = p + utf8.size();
     char32_t* o = out->data();
@@ -787,17 +940,19 @@ void AppendAsUtf8(std::string* out, const std::u32string& text) {
 RepairedLine RepairLine(std::string_view line, LostCharacters lost) {
     RepairedLine result;
     if (IsLineCertainlyClean(line)) return result;
-    std::u32string text;
+    // Kept from line to line, with the room they have taken.
+    thread_local std::u32string text;
+    thread_local Readings readings;
     if (!DecodeWellFormedUtf8(line, &text) && !Utf8ToCodePoints(line, &text)) {
         result.malformed = true;
         return result;
     }
-    std::vector<Reading> readings = ReadingsOf(text);
-    const Reading* best = Decide(text, readings);
+    ReadingsOf(text, &readings);
+    Reading* best = Decide(text, readings);
     if (best == nullptr) return result;
     result.kind = best->kind;
     result.codePage = PageName(best->page);
-    std::u32string repaired = best->text;
+    std::u32string& repaired = best->text;
     if (lost == kChooseLost) {
         result.chosen = best->lost.size();
     } else {

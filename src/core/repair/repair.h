@@ -53,7 +53,9 @@ enum LostCharacters { kChooseLost, kKeepLostAsReplacement };
 RepairedLine RepairLine(std::string_view line, LostCharacters lost = kChooseLost);
 
 // Whether a line of UTF-8 is certainly not garbled: valid UTF-8 of ASCII, Thai,
-// and characters that no code page of the repair holds (emoji, zero-width
-// space...), with none of the letter pairs that UTF-8 read as code page 874
-// leaves. The quick test that lets clean text through without further work.
+// and characters that no code page of the repair gives a byte of a Thai
+// letter (emoji, zero-width space, “ … – €...; U+FFFD aside), with none of
+// the letter pairs that UTF-8 read as code page 874 leaves. RepairLine leaves
+// every such line as it is: the quick test that lets clean text through
+// without further work.
 bool IsLineCertainlyClean(std::string_view line);
