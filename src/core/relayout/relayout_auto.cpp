@@ -445,10 +445,26 @@ double ScoreAsItStands(ScoredText& stands) {
 // scored side by side from the start, that no rest of it could catch up:
 // the common case of right text, judged without scoring it to its end.
 constexpr double kFarBehind = 48.0;
+//
+// Each text is stepped here in place, a character at a time as StepOf would,
+// without a call per step.
 bool FallsFarBehind(ScoredText& stands, ScoredText& reads) {
+    const size_t n = std::min(stands.text.size(), reads.text.size());
+    const CharModel& standsModel = *stands.model;
+    const CharModel& readsModel = *reads.model;
+    ModelState standsState = stands.steps.empty() ? ModelStart(standsModel) : stands.steps.back().after;
+    ModelState readsState = reads.steps.empty() ? ModelStart(readsModel) : reads.steps.back().after;
     double lead = 0;
-    for (size_t i = 0; i < stands.text.size() && i < reads.text.size(); ++i) {
-        lead += StepOf(stands, i) - StepOf(reads, i);
+    for (size_t i = 0; i < n; ++i) {
+        if (i == stands.steps.size()) {
+            const float p = ModelStep(standsModel, &standsState, stands.text[i]);
+            stands.steps.push_back({p, standsState});
+        }
+        if (i == reads.steps.size()) {
+            const float p = ModelStep(readsModel, &readsState, reads.text[i]);
+            reads.steps.push_back({p, readsState});
+        }
+        lead += stands.steps[i].logProbability - reads.steps[i].logProbability;
         if (lead > kFarBehind) return true;
     }
     return false;
