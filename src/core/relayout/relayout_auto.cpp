@@ -1057,6 +1057,23 @@ bool HasOtherScript(std::u16string_view line) {
     return false;
 }
 
+// Every run of the line (what stands between spaces and tabs), judged; with
+// `atMost`, each gain is JudgeRun's most.
+std::vector<Run> JudgeRuns(std::u16string_view line, KeyLayout layout, bool atMost = false) {
+    std::vector<Run> runs;
+    for (size_t i = 0; i < line.size();) {
+        if (IsRunSeparator(line[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < line.size() && !IsRunSeparator(line[end])) ++end;
+        runs.push_back(JudgeRun(line, i, end - i, layout, false, atMost));
+        i = end;
+    }
+    return runs;
+}
+
 // How PutBackLine treats a line that its runs alone do not show clearly.
 struct LineGuards {
     bool bold = false;     // put it back all the same (the lines around it vouch for it)
@@ -1069,17 +1086,7 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
                            LineGuards* guards = nullptr) {
     LineGuards none;
     if (!guards) guards = &none;
-    std::vector<Run> runs;
-    for (size_t i = 0; i < line.size();) {
-        if (IsRunSeparator(line[i])) {
-            ++i;
-            continue;
-        }
-        size_t end = i;
-        while (end < line.size() && !IsRunSeparator(line[end])) ++end;
-        runs.push_back(JudgeRun(line, i, end - i, layout));
-        i = end;
-    }
+    std::vector<Run> runs = JudgeRuns(line, layout);
     // Where a run read as English shows a sign typed with the Thai layout's
     // keys (ใ for '.', ม for ',', ๖ for '(', จ for '0'), the line's signs
     // were all typed so: its runs to English are judged again on that.
@@ -1142,17 +1149,7 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
 // is, each step of it ahead of the other way. A run's true gain is no more,
 // so the true choice is the same. Where that does not show it, false.
 bool StandsAsPutBack(std::u16string_view line, KeyLayout layout) {
-    std::vector<Run> runs;
-    for (size_t i = 0; i < line.size();) {
-        if (IsRunSeparator(line[i])) {
-            ++i;
-            continue;
-        }
-        size_t end = i;
-        while (end < line.size() && !IsRunSeparator(line[end])) ++end;
-        runs.push_back(JudgeRun(line, i, end - i, layout, false, true));
-        i = end;
-    }
+    std::vector<Run> runs = JudgeRuns(line, layout, true);
     // PutBackLine judges again where signs were typed with the Thai
     // layout's keys; that is not shown here.
     for (const Run& r : runs) {
