@@ -38,8 +38,10 @@ constexpr double kBeamNats = 8.0;
 // trying them once that order puts them kShortSlack nats behind its first,
 // or behind the beam (kShortRaise: as if the whole context made them that
 // much likelier). On those posts they change 4 characters in 100,000 and
-// spare a third of the model's look-ups.
-constexpr double kShortSlack = 6.0;
+// spare a third of the model's look-ups. A slack of 4 nats instead of 6
+// leaves the share right as it was (94.60% on a fifth of the training posts,
+// with a model built from the rest) and spares a fifth of the search's work.
+constexpr double kShortSlack = 4.0;
 constexpr double kShortRaise = 0.0;
 
 struct Hypothesis {
@@ -67,8 +69,8 @@ struct Extension {
     ModelState next;  // the hypothesis's state after the candidate
 };
 
-// An extension in the heap that puts them in order.
-struct HeapEntry {
+// An extension's score, for putting them in order.
+struct ScoredExtension {
     double score;
     uint32_t extension;
 };
@@ -239,6 +241,46 @@ bool StepsAfter(ModelState state, std::u32string_view characters, float* logProb
     return true;
 }
 
+// The symbols of a place's candidates under the Thai model, with the cost of
+// being that member of their class: the same few lists come back at every
+// place, so the last ones are kept in a small table of the thread, by the
+// list's address (the lists last as long as the program).
+struct ListSymbols {
+    const char32_t* list = nullptr;
+    size_t size = 0;
+    bool selves = false;  // every candidate stands for itself in the model
+    uint32_t symbols[kMaxCandidates];
+    float members[kMaxCandidates];
+};
+
+// Null when the list is too long to be kept.
+const ListSymbols* SymbolsOf(std::u32string_view candidates) {
+    constexpr size_t kLists = 16;
+    thread_local ListSymbols lists[kLists];
+    if (candidates.size() > kMaxCandidates) return nullptr;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(candidates.data());
+    ListSymbols& l = lists[(address >> 2 ^ address >> 8) % kLists];
+    if (l.list != candidates.data() || l.size != candidates.size()) {
+        const CharModel& thai = TextModel(kThaiModel);
+        l.list = candidates.data();
+        l.size = candidates.size();
+        l.selves = true;
+        for (size_t k = 0; k < candidates.size(); ++k) {
+            l.symbols[k] = ModelSymbol(thai, candidates[k], &l.members[k]);
+            l.selves &= l.members[k] == 0;
+        }
+    }
+    return &l;
+}
+
+// StepsAfter for the candidates of a place.
+bool StepsAfterPlace(ModelState state, std::u32string_view candidates, float* logProbabilities, ModelState* next) {
+    const ListSymbols* l = SymbolsOf(candidates);
+    if (!l || !l->selves) return false;
+    ModelSymbolsLogProbabilities(TextModel(kThaiModel), state, l->symbols, candidates.size(), logProbabilities, next);
+    return true;
+}
+
 // The natural-log probability of `c` after `state`.
 double StepLogProbability(ModelState state, char32_t c) {
     const CharModel& thai = TextModel(kThaiModel);
@@ -272,7 +314,7 @@ void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places, L
         const double chosenStep = path.steps[at];
         float steps[kMaxCandidates];
         ModelState after[kMaxCandidates];
-        const bool walked = StepsAfter(path.states[at], place.candidates, steps, after);
+        const bool walked = StepsAfterPlace(path.states[at], place.candidates, steps, after);
         for (size_t k = 0; k < place.candidates.size(); ++k) {
             const char32_t c = place.candidates[k];
             if (c == chosen) continue;
@@ -314,7 +356,7 @@ size_t LikeliestOthers(const std::u32string& text, const LinePath& path, size_t 
     size_t count = 0;
     float steps[kMaxCandidates];
     ModelState after[kMaxCandidates];
-    const bool walked = StepsAfter(path.states[at], candidates, steps, after);
+    const bool walked = StepsAfterPlace(path.states[at], candidates, steps, after);
     for (size_t k = 0; k < candidates.size(); ++k) {
         const char32_t c = candidates[k];
         if (c == text[at]) continue;
@@ -414,6 +456,7 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
 // characters come back again and again.
 constexpr size_t kRankSlots = 1 << 13;
 constexpr size_t kMaxRanked = 32;
+static_assert(kMaxRanked <= kMaxCandidates, "Rank reads the symbols SymbolsOf keeps");
 
 struct alignas(64) RankSlot {
     char32_t recent[2] = {0, 0};
@@ -442,11 +485,11 @@ const RankSlot& Rank(const CharModel& model, RankSlot* slots, const char32_t* re
         ModelState state{};
         if (recent[0]) ModelStep(model, &state, recent[0]);
         if (recent[1]) ModelStep(model, &state, recent[1]);
-        uint32_t symbols[kMaxRanked];
-        float members[kMaxRanked], logProbabilities[kMaxRanked];
+        const ListSymbols& l = *SymbolsOf(candidates);  // kMaxRanked is less than kMaxCandidates
+        const float* members = l.members;
+        float logProbabilities[kMaxRanked];
         ModelState after[kMaxRanked];
-        for (size_t k = 0; k < candidates.size(); ++k) symbols[k] = ModelSymbol(model, candidates[k], &members[k]);
-        ModelSymbolsLogProbabilities(model, state, symbols, candidates.size(), logProbabilities, after);
+        ModelSymbolsLogProbabilities(model, state, l.symbols, candidates.size(), logProbabilities, after);
         for (size_t k = 0; k < candidates.size(); ++k) {
             logProbabilities[k] += members[k];
             slot.order[k] = static_cast<uint8_t>(k);
@@ -480,6 +523,38 @@ struct StateSet {
 };
 static_assert((StateSet::kSlots & (StateSet::kSlots - 1)) == 0);
 
+// Up to kFewHypotheses, the beam finds a hypothesis of the same state by
+// looking through those kept; beyond, by this table of the states kept so far
+// and where they stand, emptied for each character by a new generation.
+constexpr size_t kFewHypotheses = 8;
+
+struct StateIndex {
+    static constexpr size_t kSlots = 4 * kKeep;
+    uint32_t generation = 0;
+    uint32_t stamps[kSlots] = {};
+    uint32_t contexts[kSlots];
+    uint32_t indices[kSlots];
+    void Clear() {
+        if (++generation == 0) {
+            std::fill_n(stamps, kSlots, 0);
+            generation = 1;
+        }
+    }
+    // Where `state` stands; if nowhere yet, it is put at `end`, which is returned.
+    uint32_t Find(ModelState state, uint32_t end) {
+        for (size_t i = Mix(state.context, 0) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+            if (stamps[i] != generation) {
+                stamps[i] = generation;
+                contexts[i] = state.context;
+                indices[i] = end;
+                return end;
+            }
+            if (contexts[i] == state.context) return indices[i];
+        }
+    }
+};
+static_assert((StateIndex::kSlots & (StateIndex::kSlots - 1)) == 0);
+
 }  // namespace
 
 double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& places) {
@@ -490,12 +565,13 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
     nodes.reserve(places.size() * kKeep);
     std::vector<Hypothesis> beam{{ModelStart(thai), 0.0, -1, {0, 0}}}, next;
     std::vector<Extension> extensions;
-    std::vector<HeapEntry> heap;
-    std::vector<uint32_t> symbols;
-    std::vector<float> members;
+    std::vector<ScoredExtension> order;
+    std::vector<uint32_t> longSymbols;  // a list of candidates too long for SymbolsOf
+    std::vector<float> longMembers;
     std::vector<uint32_t> reachedSymbols;
     std::vector<float> reachedLogProbabilities;
     std::vector<ModelState> reachedStates;
+    thread_local StateIndex stateIndex;
     size_t place = 0;
     for (size_t i = 0; i < text->size(); ++i) {
         if (place == places.size() || places[place].at != i) {
@@ -509,10 +585,16 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
             // Drop what falls too far behind, and merge hypotheses the step
             // brought to the same state: the likeliest stands for them all.
             size_t kept = 0;
+            const bool many = beam.size() > kFewHypotheses;
+            if (many) stateIndex.Clear();
             for (size_t h = 0; h < beam.size(); ++h) {
                 if (beam[h].score < best - kBeamNats) continue;
                 size_t same = 0;
-                while (same < kept && !(beam[same].state == beam[h].state)) ++same;
+                if (many) {
+                    same = stateIndex.Find(beam[h].state, static_cast<uint32_t>(kept));
+                } else {
+                    while (same < kept && !(beam[same].state == beam[h].state)) ++same;
+                }
                 if (same == kept) {
                     beam[kept++] = beam[h];
                 } else if (beam[h].score > beam[same].score) {
@@ -523,12 +605,19 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
             continue;
         }
         const std::u32string_view candidates = places[place].candidates;
-        symbols.resize(candidates.size());
-        members.resize(candidates.size());
         reachedSymbols.resize(candidates.size());
         reachedLogProbabilities.resize(candidates.size());
         reachedStates.resize(candidates.size());
-        for (size_t k = 0; k < candidates.size(); ++k) symbols[k] = ModelSymbol(thai, candidates[k], &members[k]);
+        const ListSymbols* listSymbols = SymbolsOf(candidates);
+        if (!listSymbols) {
+            longSymbols.resize(candidates.size());
+            longMembers.resize(candidates.size());
+            for (size_t k = 0; k < candidates.size(); ++k) {
+                longSymbols[k] = ModelSymbol(thai, candidates[k], &longMembers[k]);
+            }
+        }
+        const uint32_t* symbols = listSymbols ? listSymbols->symbols : longSymbols.data();
+        const float* members = listSymbols ? listSymbols->members : longMembers.data();
         // The likeliest hypotheses first: no candidate makes a hypothesis
         // likelier than it is, so the first that falls behind ends the loop.
         std::sort(beam.begin(), beam.end(), [](const Hypothesis& a, const Hypothesis& b) { return a.score > b.score; });
@@ -569,18 +658,20 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
                 extensions.push_back({score, static_cast<uint32_t>(h), static_cast<uint32_t>(k), reachedStates[r]});
             }
         }
-        // The likeliest extensions in order, taken off a heap of their scores
-        // alone: only as many as fill the beam are ever put in order.
-        heap.resize(extensions.size());
-        for (size_t k = 0; k < extensions.size(); ++k) heap[k] = {extensions[k].score, static_cast<uint32_t>(k)};
-        const auto lessLikely = [](const HeapEntry& a, const HeapEntry& b) { return a.score < b.score; };
-        std::make_heap(heap.begin(), heap.end(), lessLikely);
+        // The extensions still within kBeamNats of the best, likeliest first
+        // (the earlier first among equals).
+        order.clear();
+        for (size_t k = 0; k < extensions.size(); ++k) {
+            if (extensions[k].score >= best - kBeamNats) order.push_back({extensions[k].score, static_cast<uint32_t>(k)});
+        }
+        std::sort(order.begin(), order.end(), [](const ScoredExtension& a, const ScoredExtension& b) {
+            return a.score > b.score || (a.score == b.score && a.extension < b.extension);
+        });
         next.clear();
         StateSet taken;
-        for (auto end = heap.end(); end != heap.begin(); --end) {
-            std::pop_heap(heap.begin(), end, lessLikely);
-            const Extension& e = extensions[(end - 1)->extension];
-            if (next.size() == kKeep || e.score < best - kBeamNats) break;
+        for (const ScoredExtension& o : order) {
+            const Extension& e = extensions[o.extension];
+            if (next.size() == kKeep) break;
             const Hypothesis& from = beam[e.hypothesis];
             Hypothesis n = from;
             n.state = e.next;
