@@ -158,12 +158,86 @@ double WordScore(std::u32string_view run) {
     return best[run.size()];
 }
 
+// WordScore of a run kept with what it was worked out from, so that the run
+// with a character or two changed is scored again only where the change
+// reaches: the best splits of the run's start up to the first change stand,
+// and so do the words found from past the last change on.
+constexpr size_t kKeptRun = 40;  // longer runs are scored whole
+constexpr size_t kWordsAt = 24;
+
+struct RunWords {
+    bool kept = false;
+    double score = 0;
+    double best[kKeptRun + 1];            // the best split of run[0, i)
+    uint8_t count[kKeptRun];              // the words found from run[i]
+    uint8_t read[kKeptRun];               // and the characters looked at to find them
+    ThaiWordMatch words[kKeptRun][kWordsAt];
+};
+
+void KeepRunWords(std::u32string_view run, RunWords* r) {
+    r->kept = run.size() <= kKeptRun;
+    if (!r->kept) {
+        r->score = WordScore(run);
+        return;
+    }
+    double* best = r->best;
+    std::fill_n(best, run.size() + 1, -1e300);
+    best[0] = 0;
+    for (size_t i = 0; i < run.size(); ++i) {
+        size_t read = 0;
+        const size_t n = FindThaiWords(run, i, r->words[i], kWordsAt, &read);
+        r->count[i] = static_cast<uint8_t>(n);
+        r->read[i] = static_cast<uint8_t>(read);
+        if (best[i] == -1e300) continue;
+        best[i + 1] = std::max(best[i + 1], best[i] + kOutsideWordNats);
+        for (size_t k = 0; k < n; ++k) {
+            const ThaiWordMatch& w = r->words[i][k];
+            best[i + w.length] = std::max(best[i + w.length], best[i] + w.logProbability);
+        }
+    }
+    r->score = best[run.size()];
+}
+
+// WordScore(run) where `run` is the run kept in `r` with run[first, last]
+// changed: the same sums, each worked out the same way.
+double WordScoreChanged(const RunWords& r, std::u32string_view run, size_t first, size_t last) {
+    if (!r.kept) return WordScore(run);
+    double best[kKeptRun + 1];
+    std::copy_n(r.best, first + 1, best);
+    std::fill(best + first + 1, best + run.size() + 1, -1e300);
+    ThaiWordMatch found[kWordsAt];
+    for (size_t i = 0; i < run.size(); ++i) {
+        // Before the change, a search that stopped short of it finds what it
+        // found, and those words' splits stand.
+        if (i < first && i + r.read[i] <= first) continue;
+        if (best[i] == -1e300) continue;
+        best[i + 1] = std::max(best[i + 1], best[i] + kOutsideWordNats);
+        const ThaiWordMatch* words = r.words[i];
+        size_t n = r.count[i];
+        if (i <= last) {
+            n = FindThaiWords(run, i, found, kWordsAt);
+            words = found;
+        }
+        for (size_t k = 0; k < n; ++k) {
+            best[i + words[k].length] = std::max(best[i + words[k].length], best[i] + words[k].logProbability);
+        }
+    }
+    return best[run.size()];
+}
+
 // How the Thai model reads a line: its state before each character, and the
 // natural-log probability of each character there.
 struct LinePath {
     std::vector<ModelState> states;  // one more than the characters
     std::vector<float> steps;
     RememberedStep* remembered;
+    // Per lost place, its candidates walked after the state before it
+    // (PlaceSteps): whether they were, the state, and kMaxCandidates steps
+    // and states after.
+    std::vector<uint8_t> walked;
+    std::vector<ModelState> walkedAfter;
+    std::vector<float> walkedSteps;
+    std::vector<ModelState> walkedNext;
 };
 
 LinePath PathOf(const std::u32string& text, RememberedStep* remembered) {
@@ -193,6 +267,7 @@ void RepathFrom(const std::u32string& text, size_t at, LinePath* path) {
 }
 
 constexpr size_t kNowhere = SIZE_MAX;
+
 
 // ChangeOf from text[i] on, after the places changed: the change up to i is
 // `change`, the model's state before text[i] `state`, and the reading stops
@@ -281,6 +356,23 @@ bool StepsAfterPlace(ModelState state, std::u32string_view candidates, float* lo
     return true;
 }
 
+// StepsAfterPlace for lost place number `p` (at `place.at`) after the path's
+// state there, remembered for as long as that state stays: the words' second
+// thoughts weigh a place's candidates once alone and again for pairs.
+bool PlaceSteps(LinePath* path, size_t p, const LostPlace& place, const float** steps, const ModelState** next) {
+    const ModelState state = path->states[place.at];
+    float* const placeSteps = &path->walkedSteps[p * kMaxCandidates];
+    ModelState* const placeNext = &path->walkedNext[p * kMaxCandidates];
+    if (!path->walked[p] || !(path->walkedAfter[p] == state)) {
+        if (!StepsAfterPlace(state, place.candidates, placeSteps, placeNext)) return false;
+        path->walked[p] = 1;
+        path->walkedAfter[p] = state;
+    }
+    *steps = placeSteps;
+    *next = placeNext;
+    return true;
+}
+
 // The natural-log probability of `c` after `state`.
 double StepLogProbability(ModelState state, char32_t c) {
     const CharModel& thai = TextModel(kThaiModel);
@@ -303,18 +395,20 @@ std::pair<size_t, size_t> ThaiRunAround(const std::u32string& text, size_t from,
 // run of Thai around it then reads better as words.
 void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places, LinePath* line) {
     LinePath& path = *line;
-    for (const LostPlace& place : places) {
+    RunWords runWords;
+    for (size_t p = 0; p < places.size(); ++p) {
+        const LostPlace& place = places[p];
         const size_t at = place.at;
         const char32_t chosen = (*text)[at];
         const auto [start, end] = ThaiRunAround(*text, at, at, kWordReach);
         if (end - start < 2) continue;
-        double baseWords = 1;  // worked out when first needed (a score is never positive)
+        bool kept = false;  // runWords is worked out when first needed
         double bestGain = 0;
         char32_t bestChar = chosen;
         const double chosenStep = path.steps[at];
-        float steps[kMaxCandidates];
-        ModelState after[kMaxCandidates];
-        const bool walked = StepsAfterPlace(path.states[at], place.candidates, steps, after);
+        const float* steps = nullptr;
+        const ModelState* after = nullptr;
+        const bool walked = PlaceSteps(&path, p, place, &steps, &after);
         for (size_t k = 0; k < place.candidates.size(); ++k) {
             const char32_t c = place.candidates[k];
             if (c == chosen) continue;
@@ -325,9 +419,11 @@ void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places, L
                        : ChangeOf(*text, path, at, c, kNowhere, 0, at + kWindow);
             if (charDelta < -kWindowSlack) continue;
             const std::u32string_view run = std::u32string_view(*text).substr(start, end - start);
-            if (baseWords > 0) baseWords = WordScore(run);
+            if (!kept) KeepRunWords(run, &runWords);
+            kept = true;
             (*text)[at] = c;
-            const double gain = charDelta + kWordWeight * (WordScore(run) - baseWords);
+            const double gain =
+                charDelta + kWordWeight * (WordScoreChanged(runWords, run, at - start, at - start) - runWords.score);
             (*text)[at] = chosen;
             if (gain > bestGain) {
                 bestGain = gain;
@@ -344,33 +440,31 @@ void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places, L
 // The candidates of the place at `at` other than the one chosen, at most
 // kPairCandidates of them, likeliest first over kPairRankWindow characters,
 // with how much likelier than the chosen one they are there.
-size_t LikeliestOthers(const std::u32string& text, const LinePath& path, size_t at, std::u32string_view candidates,
-                       char32_t* out, double* outChanges) {
-    std::pair<double, char32_t> shortScored[kMaxCandidates];
-    std::vector<std::pair<double, char32_t>> longScored;
-    std::pair<double, char32_t>* scored = shortScored;
-    if (candidates.size() > kMaxCandidates) {
-        longScored.resize(candidates.size());
-        scored = longScored.data();
-    }
-    size_t count = 0;
-    float steps[kMaxCandidates];
-    ModelState after[kMaxCandidates];
-    const bool walked = StepsAfterPlace(path.states[at], candidates, steps, after);
+size_t LikeliestOthers(const std::u32string& text, LinePath* line, size_t p, const LostPlace& place, char32_t* out,
+                       double* outChanges) {
+    const LinePath& path = *line;
+    const size_t at = place.at;
+    const std::u32string_view candidates = place.candidates;
+    const float* steps = nullptr;
+    const ModelState* after = nullptr;
+    const bool walked = PlaceSteps(line, p, place, &steps, &after);
+    // The likeliest so far in order, kept as they come (the earlier first
+    // among equals).
+    size_t kept = 0;
     for (size_t k = 0; k < candidates.size(); ++k) {
         const char32_t c = candidates[k];
         if (c == text[at]) continue;
         const double change =
             walked ? ChangeFrom(text, path, at + 1, after[k], steps[k] - path.steps[at], at, at + kPairRankWindow)
                    : ChangeOf(text, path, at, c, kNowhere, 0, at + kPairRankWindow);
-        scored[count++] = {change, c};
-    }
-    const size_t kept = std::min(count, kPairCandidates);
-    std::partial_sort(scored, scored + kept, scored + count,
-                      [](const auto& x, const auto& y) { return x.first > y.first; });
-    for (size_t k = 0; k < kept; ++k) {
-        out[k] = scored[k].second;
-        outChanges[k] = scored[k].first;
+        if (kept == kPairCandidates && !(change > outChanges[kept - 1])) continue;
+        size_t i = kept < kPairCandidates ? kept++ : kept - 1;
+        for (; i > 0 && change > outChanges[i - 1]; --i) {
+            outChanges[i] = outChanges[i - 1];
+            out[i] = out[i - 1];
+        }
+        outChanges[i] = change;
+        out[i] = c;
     }
     return kept;
 }
@@ -380,6 +474,7 @@ size_t LikeliestOthers(const std::u32string& text, const LinePath& path, size_t 
 // change of one alone makes it a word.
 void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& places, LinePath* line) {
     LinePath& path = *line;
+    RunWords runWords;
     char32_t nextA[kPairCandidates];
     double nextDeltaA[kPairCandidates];
     size_t nextCountA = 0, nextAFor = SIZE_MAX;
@@ -393,7 +488,7 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
         const std::u32string_view run = std::u32string_view(*text).substr(start, end - start);
         const char32_t chosenA = (*text)[a], chosenB = (*text)[b];
         const size_t to = b + kPairWindow;
-        double baseWords = 1;  // worked out when first needed (a score is never positive)
+        bool kept = false;  // runWords is worked out when first needed
         char32_t listA[kPairCandidates], listB[kPairCandidates];
         double deltaA[kPairCandidates], deltaB[kPairCandidates];
         size_t countA;
@@ -402,9 +497,9 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
             std::copy_n(nextA, countA, listA);
             std::copy_n(nextDeltaA, countA, deltaA);
         } else {
-            countA = LikeliestOthers(*text, path, a, places[p].candidates, listA, deltaA);
+            countA = LikeliestOthers(*text, &path, p, places[p], listA, deltaA);
         }
-        const size_t countB = LikeliestOthers(*text, path, b, places[p + 1].candidates, listB, deltaB);
+        const size_t countB = LikeliestOthers(*text, &path, p + 1, places[p + 1], listB, deltaB);
         double bestGain = 0;
         char32_t bestA = chosenA, bestB = chosenB;
         for (size_t ia = 0; ia < countA && countB > 0 && deltaA[ia] + deltaB[0] >= -kPairSlack; ++ia) {
@@ -425,10 +520,12 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
                     walked ? ChangeFrom(*text, path, b + 1, after[ib], before + (steps[ib] - path.steps[b]), b, to)
                            : ChangeOf(*text, path, a, listA[ia], b, listB[ib], to);
                 if (charDelta < -kWindowSlack) continue;
-                if (baseWords > 0) baseWords = WordScore(run);
+                if (!kept) KeepRunWords(run, &runWords);
+                kept = true;
                 (*text)[a] = listA[ia];
                 (*text)[b] = listB[ib];
-                const double gain = charDelta + kWordWeight * (WordScore(run) - baseWords);
+                const double gain =
+                    charDelta + kWordWeight * (WordScoreChanged(runWords, run, a - start, b - start) - runWords.score);
                 if (gain > bestGain) {
                     bestGain = gain;
                     bestA = listA[ia];
@@ -701,6 +798,10 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
     }
     // RefineByWords keeps the path up to date with the changes it makes.
     LinePath path = PathOf(*text, remembered);
+    path.walked.assign(places.size(), 0);
+    path.walkedAfter.resize(places.size());
+    path.walkedSteps.resize(places.size() * kMaxCandidates);
+    path.walkedNext.resize(places.size() * kMaxCandidates);
     RefineByWords(text, places, &path);
     RefinePairsByWords(text, places, &path);
     return ModelScore(thai, *text);

@@ -55,13 +55,15 @@ uint32_t Child(const WordTrie& t, uint32_t node, char32_t c) {
 
 }  // namespace
 
-size_t FindThaiWords(std::u32string_view text, size_t start, ThaiWordMatch* out, size_t capacity) {
+size_t FindThaiWords(std::u32string_view text, size_t start, ThaiWordMatch* out, size_t capacity, size_t* read) {
     const WordTrie& t = Trie();
     size_t found = 0;
+    if (read) *read = 0;
     if (!t.nodes) return 0;
     uint32_t node = 0;
     for (size_t i = start; i < text.size() && found < capacity; ++i) {
         node = Child(t, node, text[i]);
+        if (read) *read = i - start + 1;
         if (!node) break;
         if (t.cost[node] != kNotAWord) {
             out[found++] = {static_cast<uint32_t>(i - start + 1), -static_cast<float>(t.cost[node]) * t.nats};

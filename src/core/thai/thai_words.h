@@ -14,8 +14,11 @@ struct ThaiWordMatch {
 };
 
 // The words that start at text[start], shortest first; returns how many (at
-// most capacity).
-size_t FindThaiWords(std::u32string_view text, size_t start, ThaiWordMatch* out, size_t capacity);
+// most capacity). With `read`, *read gets how many characters from text[start]
+// on the search looked at: the words found are the same in any text that
+// agrees with this one on them.
+size_t FindThaiWords(std::u32string_view text, size_t start, ThaiWordMatch* out, size_t capacity,
+                     size_t* read = nullptr);
 
 // Whether `word` is one of the words.
 bool IsThaiWord(std::u32string_view word);
