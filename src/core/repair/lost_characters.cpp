@@ -101,6 +101,12 @@ constexpr size_t kPairWindow = 5;
 constexpr double kStepSlack = 6.0;
 constexpr double kPairSlack = 8.0;
 
+// The Thai model, looked up once.
+const CharModel& Thai() {
+    static const CharModel& thai = TextModel(kThaiModel);
+    return thai;
+}
+
 // ModelStep under the Thai model, remembered: the search steps the characters
 // after a lost place from each candidate's state, and the second thoughts
 // step the same characters after the same states again, so the last steps
@@ -123,7 +129,7 @@ float Step(RememberedStep* remembered, ModelState* state, char32_t c) {
     }
     slot.context = state->context;
     slot.c = c;
-    slot.logProbability = ModelStep(TextModel(kThaiModel), state, c);
+    slot.logProbability = ModelStep(Thai(), state, c);
     slot.next = state->context;
     return slot.logProbability;
 }
@@ -240,9 +246,9 @@ struct LinePath {
     std::vector<ModelState> walkedNext;
 };
 
-LinePath PathOf(const std::u32string& text, RememberedStep* remembered) {
-    const CharModel& thai = TextModel(kThaiModel);
-    LinePath path;
+void PathOf(const std::u32string& text, RememberedStep* remembered, LinePath* line) {
+    const CharModel& thai = Thai();
+    LinePath& path = *line;
     path.remembered = remembered;
     path.states.resize(text.size() + 1);
     path.steps.resize(text.size());
@@ -252,7 +258,6 @@ LinePath PathOf(const std::u32string& text, RememberedStep* remembered) {
         path.steps[i] = Step(remembered, &s, text[i]);
         path.states[i + 1] = s;
     }
-    return path;
 }
 
 // The path again after text[at] changed: only until the states are what they
@@ -304,7 +309,7 @@ double ChangeOf(const std::u32string& text, const LinePath& path, size_t a, char
 constexpr size_t kMaxCandidates = 64;
 
 bool StepsAfter(ModelState state, std::u32string_view characters, float* logProbabilities, ModelState* next) {
-    const CharModel& thai = TextModel(kThaiModel);
+    const CharModel& thai = Thai();
     if (characters.size() > kMaxCandidates) return false;
     uint32_t symbols[kMaxCandidates];
     for (size_t k = 0; k < characters.size(); ++k) {
@@ -336,7 +341,7 @@ const ListSymbols* SymbolsOf(std::u32string_view candidates) {
     const uintptr_t address = reinterpret_cast<uintptr_t>(candidates.data());
     ListSymbols& l = lists[(address >> 2 ^ address >> 8) % kLists];
     if (l.list != candidates.data() || l.size != candidates.size()) {
-        const CharModel& thai = TextModel(kThaiModel);
+        const CharModel& thai = Thai();
         l.list = candidates.data();
         l.size = candidates.size();
         l.selves = true;
@@ -352,7 +357,7 @@ const ListSymbols* SymbolsOf(std::u32string_view candidates) {
 bool StepsAfterPlace(ModelState state, std::u32string_view candidates, float* logProbabilities, ModelState* next) {
     const ListSymbols* l = SymbolsOf(candidates);
     if (!l || !l->selves) return false;
-    ModelSymbolsLogProbabilities(TextModel(kThaiModel), state, l->symbols, candidates.size(), logProbabilities, next);
+    ModelSymbolsLogProbabilities(Thai(), state, l->symbols, candidates.size(), logProbabilities, next);
     return true;
 }
 
@@ -375,7 +380,7 @@ bool PlaceSteps(LinePath* path, size_t p, const LostPlace& place, const float** 
 
 // The natural-log probability of `c` after `state`.
 double StepLogProbability(ModelState state, char32_t c) {
-    const CharModel& thai = TextModel(kThaiModel);
+    const CharModel& thai = Thai();
     float member;
     const uint32_t symbol = ModelSymbol(thai, c, &member);
     return ModelSymbolLogProbability(thai, state, symbol) + member;
@@ -652,15 +657,11 @@ struct StateIndex {
 };
 static_assert((StateIndex::kSlots & (StateIndex::kSlots - 1)) == 0);
 
-}  // namespace
-
-double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& places) {
-    const CharModel& thai = TextModel(kThaiModel);
-    RememberedStep* const remembered = RememberedSteps();
-    RankSlot* const rankSlots = RankSlots();
+// What the search works in, kept by each thread from line to line so that
+// nothing is allocated again.
+struct Workspace {
     std::vector<ChoiceNode> nodes;
-    nodes.reserve(places.size() * kKeep);
-    std::vector<Hypothesis> beam{{ModelStart(thai), 0.0, -1, {0, 0}}}, next;
+    std::vector<Hypothesis> beam, next;
     std::vector<Extension> extensions;
     std::vector<ScoredExtension> order;
     std::vector<uint32_t> longSymbols;  // a list of candidates too long for SymbolsOf
@@ -668,7 +669,31 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
     std::vector<uint32_t> reachedSymbols;
     std::vector<float> reachedLogProbabilities;
     std::vector<ModelState> reachedStates;
-    thread_local StateIndex stateIndex;
+    StateIndex stateIndex;
+    LinePath path;
+};
+
+}  // namespace
+
+double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& places) {
+    const CharModel& thai = Thai();
+    RememberedStep* const remembered = RememberedSteps();
+    RankSlot* const rankSlots = RankSlots();
+    thread_local std::unique_ptr<Workspace> workspace(new Workspace);
+    Workspace& w = *workspace;
+    std::vector<ChoiceNode>& nodes = w.nodes;
+    std::vector<Hypothesis>& beam = w.beam;
+    std::vector<Hypothesis>& next = w.next;
+    std::vector<Extension>& extensions = w.extensions;
+    std::vector<ScoredExtension>& order = w.order;
+    std::vector<uint32_t>& longSymbols = w.longSymbols;
+    std::vector<float>& longMembers = w.longMembers;
+    std::vector<uint32_t>& reachedSymbols = w.reachedSymbols;
+    std::vector<float>& reachedLogProbabilities = w.reachedLogProbabilities;
+    std::vector<ModelState>& reachedStates = w.reachedStates;
+    StateIndex& stateIndex = w.stateIndex;
+    nodes.clear();
+    beam.assign(1, {ModelStart(thai), 0.0, -1, {0, 0}});
     size_t place = 0;
     for (size_t i = 0; i < text->size(); ++i) {
         if (place == places.size() || places[place].at != i) {
@@ -719,7 +744,9 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         // likelier than it is, so the first that falls behind ends the loop.
         std::sort(beam.begin(), beam.end(), [](const Hypothesis& a, const Hypothesis& b) { return a.score > b.score; });
         if (beam.size() > kBeamWidth) beam.resize(kBeamWidth);
-        extensions.clear();
+        // Room for every extension of the hypotheses that may be extended.
+        if (extensions.size() < beam.size() * candidates.size()) extensions.resize(beam.size() * candidates.size());
+        size_t extended = 0;
         double best = -1e300;
         const bool ranked = candidates.size() <= kMaxRanked;
         for (size_t h = 0; h < beam.size() && beam[h].score >= best - kBeamNats; ++h) {
@@ -752,13 +779,13 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
                 const double score = beam[h].score + reachedLogProbabilities[r] + members[k];
                 if (score < best - kBeamNats) continue;
                 best = std::max(best, score);
-                extensions.push_back({score, static_cast<uint32_t>(h), static_cast<uint32_t>(k), reachedStates[r]});
+                extensions[extended++] = {score, static_cast<uint32_t>(h), static_cast<uint32_t>(k), reachedStates[r]};
             }
         }
         // The extensions still within kBeamNats of the best, likeliest first
         // (the earlier first among equals).
         order.clear();
-        for (size_t k = 0; k < extensions.size(); ++k) {
+        for (size_t k = 0; k < extended; ++k) {
             if (extensions[k].score >= best - kBeamNats) order.push_back({extensions[k].score, static_cast<uint32_t>(k)});
         }
         std::sort(order.begin(), order.end(), [](const ScoredExtension& a, const ScoredExtension& b) {
@@ -797,7 +824,8 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         node = nodes[static_cast<size_t>(node)].parent;
     }
     // RefineByWords keeps the path up to date with the changes it makes.
-    LinePath path = PathOf(*text, remembered);
+    LinePath& path = w.path;
+    PathOf(*text, remembered, &path);
     path.walked.assign(places.size(), 0);
     path.walkedAfter.resize(places.size());
     path.walkedSteps.resize(places.size() * kMaxCandidates);
