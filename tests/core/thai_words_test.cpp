@@ -5,6 +5,7 @@
 // plain scan of the list finds there, shortest first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -108,6 +109,41 @@ TEST(ThaiWords, FindsWhatAPlainScanOfTheListFinds) {
     EXPECT_GT(words, positions / 2);
     EXPECT_EQ(FindThaiWords(U32("ไทย"), 3, nullptr, 0), 0u);
     EXPECT_EQ(FindThaiWords(U32("ไทย"), 7, nullptr, 4), 0u);
+}
+
+// What a search reports it read decides what it finds: the words found are
+// the same whatever follows those characters, as a scorer that reads a text
+// again after a change relies on; and the words lie within them.
+TEST(ThaiWords, WhatTheSearchReadDecidesWhatItFinds) {
+    const std::vector<std::string> posts = ThaiPosts(PostsPart::kHeldBack);
+    ASSERT_GT(posts.size(), 200u);
+    size_t checked = 0;
+    for (size_t p = 0; p < posts.size(); p += 37) {
+        const std::u32string text = U32(posts[p]);
+        for (size_t start = 0; start < text.size(); ++start) {
+            ThaiWordMatch got[24], again[24];
+            size_t read = 0;
+            const size_t n = FindThaiWords(text, start, got, 24, &read);
+            ASSERT_LE(start + read, text.size());
+            if (n > 0) EXPECT_LE(got[n - 1].length, read);
+            if (start + read == text.size()) continue;
+            for (char32_t other : std::u32string(U"กาเ่ a")) {
+                std::u32string changed = text;
+                changed[start + read] = other;
+                changed.resize(std::min(changed.size(), start + read + 1 + p % 3));
+                ASSERT_EQ(FindThaiWords(changed, start, again, 24), n) << posts[p] << " at " << start;
+                for (size_t i = 0; i < n; ++i) {
+                    EXPECT_EQ(again[i].length, got[i].length);
+                    EXPECT_EQ(again[i].logProbability, got[i].logProbability);
+                }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000u);
+    size_t read = 99;
+    EXPECT_EQ(FindThaiWords(U32("ไทย"), 3, nullptr, 0, &read), 0u);
+    EXPECT_EQ(read, 0u);
 }
 
 TEST(ThaiChars, ClassesAgreeWithTheThaiChart) {
