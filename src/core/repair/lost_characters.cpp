@@ -14,6 +14,7 @@
 #include "lost_characters.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -70,10 +71,17 @@ struct Extension {
 };
 
 // An extension's score, for putting them in order.
+// The score is kept as an integer that orders as the score does, which is
+// cheaper to compare.
 struct ScoredExtension {
-    double score;
+    int64_t key;
     uint32_t extension;
 };
+
+int64_t OrderKey(double score) {
+    const int64_t bits = std::bit_cast<int64_t>(score + 0.0);  // + 0.0: no -0.0
+    return bits >= 0 ? bits : bits ^ INT64_MAX;
+}
 
 // The second thoughts by words: a character outside any word costs
 // kOutsideWordNats; a change of a Thai run's reading as words counts
@@ -657,6 +665,24 @@ struct StateIndex {
 };
 static_assert((StateIndex::kSlots & (StateIndex::kSlots - 1)) == 0);
 
+// Puts the beam in order, likeliest first (the earlier first among equals),
+// and keeps the kBeamWidth likeliest; `spare` and `ranks` are room to work in.
+void KeepLikeliest(std::vector<Hypothesis>* beam, std::vector<Hypothesis>* spare, std::vector<uint32_t>* ranks) {
+    const std::vector<Hypothesis>& b = *beam;
+    if (b.size() < 2) return;
+    std::vector<uint32_t>& order = *ranks;
+    order.resize(b.size());
+    // By insertion: the beam is small, and often nearly in order already.
+    for (uint32_t i = 0; i < b.size(); ++i) {
+        size_t j = i;
+        for (; j > 0 && b[order[j - 1]].score < b[i].score; --j) order[j] = order[j - 1];
+        order[j] = i;
+    }
+    spare->clear();
+    for (size_t r = 0; r < b.size() && r < kBeamWidth; ++r) spare->push_back(b[order[r]]);
+    beam->swap(*spare);
+}
+
 // What the search works in, kept by each thread from line to line so that
 // nothing is allocated again.
 struct Workspace {
@@ -671,6 +697,7 @@ struct Workspace {
     std::vector<ModelState> reachedStates;
     StateIndex stateIndex;
     LinePath path;
+    std::vector<uint32_t> ranks;
 };
 
 }  // namespace
@@ -742,8 +769,7 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         const float* members = listSymbols ? listSymbols->members : longMembers.data();
         // The likeliest hypotheses first: no candidate makes a hypothesis
         // likelier than it is, so the first that falls behind ends the loop.
-        std::sort(beam.begin(), beam.end(), [](const Hypothesis& a, const Hypothesis& b) { return a.score > b.score; });
-        if (beam.size() > kBeamWidth) beam.resize(kBeamWidth);
+        KeepLikeliest(&beam, &next, &w.ranks);
         // Room for every extension of the hypotheses that may be extended.
         if (extensions.size() < beam.size() * candidates.size()) extensions.resize(beam.size() * candidates.size());
         size_t extended = 0;
@@ -786,10 +812,10 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         // (the earlier first among equals).
         order.clear();
         for (size_t k = 0; k < extended; ++k) {
-            if (extensions[k].score >= best - kBeamNats) order.push_back({extensions[k].score, static_cast<uint32_t>(k)});
+            if (extensions[k].score >= best - kBeamNats) order.push_back({OrderKey(extensions[k].score), static_cast<uint32_t>(k)});
         }
         std::sort(order.begin(), order.end(), [](const ScoredExtension& a, const ScoredExtension& b) {
-            return a.score > b.score || (a.score == b.score && a.extension < b.extension);
+            return a.key > b.key || (a.key == b.key && a.extension < b.extension);
         });
         next.clear();
         StateSet taken;
