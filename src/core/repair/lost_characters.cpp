@@ -70,9 +70,8 @@ struct Extension {
     ModelState next;  // the hypothesis's state after the candidate
 };
 
-// An extension's score, for putting them in order.
-// The score is kept as an integer that orders as the score does, which is
-// cheaper to compare.
+// An extension's score, for putting them in order: kept as an integer that
+// orders as the score does (OrderKey), which is cheaper to compare.
 struct ScoredExtension {
     int64_t key;
     uint32_t extension;
@@ -175,7 +174,8 @@ double WordScore(std::u32string_view run) {
 // WordScore of a run kept with what it was worked out from, so that the run
 // with a character or two changed is scored again only where the change
 // reaches: the best splits of the run's start up to the first change stand,
-// and so do the words found from past the last change on.
+// and so do the words found from past the last change on (it halves the
+// look-ups in the words' list of the second thoughts).
 constexpr size_t kKeptRun = 40;  // longer runs are scored whole
 constexpr size_t kWordsAt = 24;
 
@@ -280,7 +280,6 @@ void RepathFrom(const std::u32string& text, size_t at, LinePath* path) {
 }
 
 constexpr size_t kNowhere = SIZE_MAX;
-
 
 // ChangeOf from text[i] on, after the places changed: the change up to i is
 // `change`, the model's state before text[i] `state`, and the reading stops
