@@ -1,8 +1,10 @@
 // The search for a symbol among a state's children (char_model.cpp): the
-// range halved down to eight symbols or fewer, then those eight compared at
-// once with SSE2 where the processor has it, one by one where not.
+// range narrowed down to eight symbols or fewer by fixed steps, then those
+// eight compared at once with SSE2 where the processor has it, one by one
+// where not.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -14,13 +16,25 @@
 // symbols are read from where the halving stops, so at least 16 bytes of
 // readable data must follow symbols[n - 1] (the model's data always has them).
 inline uint32_t FindSymbol(const uint16_t* symbols, uint32_t n, uint32_t symbol) {
-    // The halving without a branch to mispredict: a state's children are
-    // looked up in no order a predictor could learn.
+    // Without a branch to mispredict: a state's children are looked up in no
+    // order a predictor could learn. More than 128 (rare) are halved first.
     uint32_t base = 0, length = n;
-    while (length > 8) {
+    while (length > 128) {
         const uint32_t half = length / 2;
         base += (symbols[base + half] <= symbol) * half;
         length -= half;
+    }
+    // Up to 128 left: steps of 64, 32, 16 and 8 forward (none past the
+    // last), each taken when it lands on a symbol not past the one sought,
+    // leave it among the eight from `base`. Always the same steps, so no
+    // branch depends on how many children the state has.
+    if (length > 8) {
+        const uint32_t last = base + length - 1;
+        for (uint32_t step = 64; step >= 8; step /= 2) {
+            const uint32_t probe = std::min(base + step, last);
+            base = symbols[probe] <= symbol ? probe : base;
+        }
+        length = std::min(last - base + 1, 8u);
     }
 #if defined(__SSE2__)
     const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(symbols + base));
