@@ -384,3 +384,12 @@ double ModelStepLows(const CharModel& model, std::u32string_view text, bool line
     }
     return sum;
 }
+
+void ModelPrefetch(const CharModel& model, ModelState state) {
+#if defined(__GNUC__)
+    if (model.data && state.context != 0) __builtin_prefetch(model.blocks + state.context);
+#else
+    (void)model;
+    (void)state;
+#endif
+}

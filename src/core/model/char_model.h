@@ -97,3 +97,8 @@ double ModelStepBounds(const CharModel& model, std::u32string_view text, bool li
 // data holds no bound: only the Thai model's data holds them at all). The
 // first is exact. Returns their sum.
 double ModelStepLows(const CharModel& model, std::u32string_view text, bool lineStart, bool lineEnd, float* lows);
+
+// Starts the reading of the model's data for `state` without waiting for it:
+// a caller about to step many states calls it for each first, so that their
+// reads overlap instead of each waiting in turn. Changes nothing.
+void ModelPrefetch(const CharModel& model, ModelState state);

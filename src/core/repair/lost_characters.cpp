@@ -82,6 +82,18 @@ int64_t OrderKey(double score) {
     return bits >= 0 ? bits : bits ^ INT64_MAX;
 }
 
+// The extensions within kBeamNats of the best are first sorted into buckets
+// of an eighth of a nat behind it, then put in order within each bucket. The
+// bucket only falls as the score falls (the subtraction rounds the same way
+// for every score), so the order is the one a sort of them all would give,
+// at a fraction of the cost: the buckets hold one or two each.
+constexpr size_t kOrderBuckets = 8 * static_cast<size_t>(kBeamNats) + 1;
+
+size_t OrderBucket(double best, double score) {
+    const double behind = (best - score) * 8.0;
+    return behind < static_cast<double>(kOrderBuckets - 1) ? static_cast<size_t>(behind) : kOrderBuckets - 1;
+}
+
 // The second thoughts by words: a character outside any word costs
 // kOutsideWordNats; a change of a Thai run's reading as words counts
 // kWordWeight of its nats; only candidates within kWindowSlack nats of the
@@ -108,6 +120,15 @@ constexpr size_t kPairWindow = 5;
 constexpr double kStepSlack = 6.0;
 constexpr double kPairSlack = 8.0;
 
+// Starts reading `p` without waiting for it.
+void Prefetch(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 // The Thai model, looked up once.
 const CharModel& Thai() {
     static const CharModel& thai = TextModel(kThaiModel);
@@ -127,9 +148,13 @@ struct RememberedStep {
 };
 constexpr size_t kRememberedSteps = 1 << 14;
 
+RememberedStep& SlotOf(RememberedStep* remembered, ModelState state, char32_t c) {
+    const uint32_t h = state.context * 0x9E3779B1u ^ static_cast<uint32_t>(c) * 0x85EBCA77u;
+    return remembered[(h ^ h >> 15) & (kRememberedSteps - 1)];
+}
+
 float Step(RememberedStep* remembered, ModelState* state, char32_t c) {
-    const uint32_t h = state->context * 0x9E3779B1u ^ static_cast<uint32_t>(c) * 0x85EBCA77u;
-    RememberedStep& slot = remembered[(h ^ h >> 15) & (kRememberedSteps - 1)];
+    RememberedStep& slot = SlotOf(remembered, *state, c);
     if (slot.context == state->context && slot.c == c) {
         state->context = slot.next;
         return slot.logProbability;
@@ -584,9 +609,13 @@ RankSlot* RankSlots() {
     return slots.get();
 }
 
-const RankSlot& Rank(const CharModel& model, RankSlot* slots, const char32_t* recent, std::u32string_view candidates) {
+RankSlot& RankSlotOf(RankSlot* slots, const char32_t* recent, std::u32string_view candidates) {
     const uint32_t key = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(candidates.data()) >> 2);
-    RankSlot& slot = slots[Mix(Mix(recent[0], recent[1]), key) & (kRankSlots - 1)];
+    return slots[Mix(Mix(recent[0], recent[1]), key) & (kRankSlots - 1)];
+}
+
+const RankSlot& Rank(const CharModel& model, RankSlot* slots, const char32_t* recent, std::u32string_view candidates) {
+    RankSlot& slot = RankSlotOf(slots, recent, candidates);
     if (slot.recent[0] != recent[0] || slot.recent[1] != recent[1] || slot.candidates != candidates.data()) {
         slot.recent[0] = recent[0];
         slot.recent[1] = recent[1];
@@ -689,6 +718,7 @@ struct Workspace {
     std::vector<Hypothesis> beam, next;
     std::vector<Extension> extensions;
     std::vector<ScoredExtension> order;
+    std::vector<uint8_t> buckets;  // each extension's bucket (UINT8_MAX: too far behind)
     std::vector<uint32_t> longSymbols;  // a list of candidates too long for SymbolsOf
     std::vector<float> longMembers;
     std::vector<uint32_t> reachedSymbols;
@@ -712,6 +742,7 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
     std::vector<Hypothesis>& next = w.next;
     std::vector<Extension>& extensions = w.extensions;
     std::vector<ScoredExtension>& order = w.order;
+    std::vector<uint8_t>& buckets = w.buckets;
     std::vector<uint32_t>& longSymbols = w.longSymbols;
     std::vector<float>& longMembers = w.longMembers;
     std::vector<uint32_t>& reachedSymbols = w.reachedSymbols;
@@ -724,8 +755,27 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
     for (size_t i = 0; i < text->size(); ++i) {
         if (place == places.size() || places[place].at != i) {
             const char32_t c = (*text)[i];
+            // The steps the table remembers are taken at once; the model's
+            // reads for the others are all started before any of them is
+            // stepped, so that they overlap.
             double best = -1e300;
-            for (Hypothesis& h : beam) {
+            uint32_t waiting[kKeep];
+            size_t waitingCount = 0;
+            for (size_t k = 0; k < beam.size(); ++k) {
+                Hypothesis& h = beam[k];
+                const RememberedStep& slot = SlotOf(remembered, h.state, c);
+                if (slot.context == h.state.context && slot.c == c) {
+                    h.state.context = slot.next;
+                    h.score += slot.logProbability;
+                    Push(&h, c);
+                    best = std::max(best, h.score);
+                } else {
+                    ModelPrefetch(thai, h.state);
+                    waiting[waitingCount++] = static_cast<uint32_t>(k);
+                }
+            }
+            for (size_t w = 0; w < waitingCount; ++w) {
+                Hypothesis& h = beam[waiting[w]];
                 h.score += Step(remembered, &h.state, c);
                 Push(&h, c);
                 best = std::max(best, h.score);
@@ -774,6 +824,12 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         size_t extended = 0;
         double best = -1e300;
         const bool ranked = candidates.size() <= kMaxRanked;
+        // The reads of every hypothesis's ranking and model data are started
+        // together before the first is needed, so that they overlap.
+        for (const Hypothesis& h : beam) {
+            if (ranked) Prefetch(&RankSlotOf(rankSlots, h.recent, candidates));
+            ModelPrefetch(thai, h.state);
+        }
         for (size_t h = 0; h < beam.size() && beam[h].score >= best - kBeamNats; ++h) {
             const RankSlot* rank = ranked ? &Rank(thai, rankSlots, beam[h].recent, candidates) : nullptr;
             // The candidates the loop below may reach: in the order of the
@@ -809,18 +865,41 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         }
         // The extensions still within kBeamNats of the best, likeliest first
         // (the earlier first among equals).
-        order.clear();
+        uint32_t bucketEnds[kOrderBuckets + 1] = {};
+        buckets.resize(extended);
         for (size_t k = 0; k < extended; ++k) {
-            if (extensions[k].score >= best - kBeamNats) order.push_back({OrderKey(extensions[k].score), static_cast<uint32_t>(k)});
+            if (extensions[k].score < best - kBeamNats) {
+                buckets[k] = UINT8_MAX;
+                continue;
+            }
+            buckets[k] = static_cast<uint8_t>(OrderBucket(best, extensions[k].score));
+            ++bucketEnds[buckets[k] + 1];
         }
-        std::sort(order.begin(), order.end(), [](const ScoredExtension& a, const ScoredExtension& b) {
-            return a.key > b.key || (a.key == b.key && a.extension < b.extension);
-        });
+        for (size_t b = 0; b < kOrderBuckets; ++b) bucketEnds[b + 1] += bucketEnds[b];
+        order.resize(bucketEnds[kOrderBuckets]);
+        uint32_t filled[kOrderBuckets];
+        std::copy_n(bucketEnds, kOrderBuckets, filled);
+        for (size_t k = 0; k < extended; ++k) {
+            if (buckets[k] != UINT8_MAX) order[filled[buckets[k]]++] = {OrderKey(extensions[k].score), static_cast<uint32_t>(k)};
+        }
+        // Within a bucket by insertion, which keeps the earlier first among
+        // equals; a bucket is put in order only once the beam reaches it.
         next.clear();
         StateSet taken;
-        for (const ScoredExtension& o : order) {
+        size_t bucket = 0;
+        for (size_t r = 0; r < order.size() && next.size() < kKeep; ++r) {
+            if (r == bucketEnds[bucket]) {
+                while (bucketEnds[bucket + 1] == r) ++bucket;
+                for (size_t i = r + 1; i < bucketEnds[bucket + 1]; ++i) {
+                    const ScoredExtension o = order[i];
+                    size_t j = i;
+                    for (; j > r && order[j - 1].key < o.key; --j) order[j] = order[j - 1];
+                    order[j] = o;
+                }
+                ++bucket;
+            }
+            const ScoredExtension& o = order[r];
             const Extension& e = extensions[o.extension];
-            if (next.size() == kKeep) break;
             const Hypothesis& from = beam[e.hypothesis];
             Hypothesis n = from;
             n.state = e.next;
