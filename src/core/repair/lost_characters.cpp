@@ -83,10 +83,11 @@ int64_t OrderKey(double score) {
 }
 
 // The extensions within kBeamNats of the best are first sorted into buckets
-// of an eighth of a nat behind it, then put in order within each bucket. The
-// bucket only falls as the score falls (the subtraction rounds the same way
-// for every score), so the order is the one a sort of them all would give,
-// at a fraction of the cost: the buckets hold one or two each.
+// by how far behind it they are, an eighth of a nat each, then put in order
+// within each bucket. A lower score never lands in an earlier bucket (the
+// rounded difference keeps the order of the exact ones), so the order is the
+// one a sort of them all would give, at a fraction of the cost: a bucket
+// holds a few at most, and the many guesses of a full sort's comparisons go.
 constexpr size_t kOrderBuckets = 8 * static_cast<size_t>(kBeamNats) + 1;
 
 size_t OrderBucket(double best, double score) {
@@ -446,6 +447,12 @@ void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places, L
         const float* steps = nullptr;
         const ModelState* after = nullptr;
         const bool walked = PlaceSteps(&path, p, place, &steps, &after);
+        // The model reads of the candidates' next steps, started together.
+        if (walked) {
+            for (size_t k = 0; k < place.candidates.size(); ++k) {
+                if (steps[k] >= chosenStep - kStepSlack) ModelPrefetch(Thai(), after[k]);
+            }
+        }
         for (size_t k = 0; k < place.candidates.size(); ++k) {
             const char32_t c = place.candidates[k];
             if (c == chosen) continue;
@@ -485,6 +492,11 @@ size_t LikeliestOthers(const std::u32string& text, LinePath* line, size_t p, con
     const float* steps = nullptr;
     const ModelState* after = nullptr;
     const bool walked = PlaceSteps(line, p, place, &steps, &after);
+    // Each candidate's next step starts from a state of its own: their model
+    // reads are started together, so that they overlap.
+    if (walked) {
+        for (size_t k = 0; k < candidates.size(); ++k) ModelPrefetch(Thai(), after[k]);
+    }
     // The likeliest so far in order, kept as they come (the earlier first
     // among equals).
     size_t kept = 0;
@@ -757,7 +769,8 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
             const char32_t c = (*text)[i];
             // The steps the table remembers are taken at once; the model's
             // reads for the others are all started before any of them is
-            // stepped, so that they overlap.
+            // stepped, so that they overlap. (The beam never holds more than
+            // kKeep.)
             double best = -1e300;
             uint32_t waiting[kKeep];
             size_t waitingCount = 0;
