@@ -23,11 +23,12 @@ std::u32string U32(std::string_view utf8) {
 }
 
 // The search among a state's children against a plain lower_bound: every
-// length from 1 to 40 (the halving and the eight-at-once look meet at 8 and
-// 16), every symbol present, between and beyond, with other symbols after the
-// list as the model's data has them.
+// length from 1 to 200 (the halving stops at 64, or at 8 without SSE2; the
+// looks at eight at once end on a full or a partial eight), every symbol
+// present, between and beyond, with other symbols after the list as the
+// model's data has them.
 TEST(CharModel, ChildSearchFindsWhatLowerBoundFinds) {
-    for (uint32_t n = 1; n <= 40; ++n) {
+    for (uint32_t n = 1; n <= 200; ++n) {
         std::vector<uint16_t> data;
         for (uint32_t i = 0; i < n; ++i) data.push_back(static_cast<uint16_t>(3 * i + 1));
         for (int i = 0; i < 16; ++i) data.push_back(static_cast<uint16_t>(3 * (i % 5) + 1));  // what follows
