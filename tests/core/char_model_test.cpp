@@ -23,16 +23,14 @@ std::u32string U32(std::string_view utf8) {
 }
 
 // The search among a state's children against a plain lower_bound: every
-// length from 1 to 40 (the steps and the eight-at-once look meet at 8 and
-// 16), the lengths where the steps of 64 and 32 begin to count, and those
-// past 128, halved first; every symbol present, between and beyond, with
-// other symbols after the list as the model's data has them.
+// length from 1 to 200 (the halving stops at 64, or at 8 without SSE2; the
+// looks at eight at once end on a full or a partial eight) and a few longer
+// ones, every symbol present, between and beyond, with other symbols after
+// the list as the model's data has them.
 TEST(CharModel, ChildSearchFindsWhatLowerBoundFinds) {
     std::vector<uint32_t> lengths;
-    for (uint32_t n = 1; n <= 40; ++n) lengths.push_back(n);
-    for (uint32_t n : {63u, 64u, 65u, 72u, 73u, 120u, 121u, 127u, 128u, 129u, 136u, 137u, 255u, 256u, 257u, 300u}) {
-        lengths.push_back(n);
-    }
+    for (uint32_t n = 1; n <= 200; ++n) lengths.push_back(n);
+    for (uint32_t n : {255u, 256u, 257u, 300u}) lengths.push_back(n);
     for (uint32_t n : lengths) {
         std::vector<uint16_t> data;
         for (uint32_t i = 0; i < n; ++i) data.push_back(static_cast<uint16_t>(3 * i + 1));
