@@ -787,8 +787,8 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
                     waiting[waitingCount++] = static_cast<uint32_t>(k);
                 }
             }
-            for (size_t w = 0; w < waitingCount; ++w) {
-                Hypothesis& h = beam[waiting[w]];
+            for (size_t k = 0; k < waitingCount; ++k) {
+                Hypothesis& h = beam[waiting[k]];
                 h.score += Step(remembered, &h.state, c);
                 Push(&h, c);
                 best = std::max(best, h.score);
