@@ -490,16 +490,25 @@ def write_binary(model, path, most_bounds=False):
 
     # The states: the root and every n-gram that has children, each a block
     # of 32-bit words at its offset (the root's is 0): the back-off state's
-    # offset, the back-off cost | the number of children << 16, then the
-    # children's symbols (16 bits each, ascending), their costs (16 bits
-    # each) and the state after each (32 bits: the child's own block if it
-    # has children, else that of the longest of its suffixes that has).
+    # offset, the back-off cost | the number of children << 16, then which
+    # children there are, then per child its cost (16 bits) and the state
+    # after it (32 bits: the child's own block if it has children, else that
+    # of the longest of its suffixes that has), side by side so that a step
+    # reads them together; zero bytes pad the block to whole words. Which
+    # children there are: their symbols (16 bits each, ascending), or, in a
+    # block of bitmap_from children or more, a bitmap of the alphabet in
+    # 64-bit words (bit s of word s // 64 set for symbol s), the children in
+    # symbol order: a step tests its symbol's bit and counts the bits below
+    # it instead of searching, and the bitmap is no bigger than the list.
     # A step reads one block and, only when it backs off, the next.
     def children(i):
         return range(first_child[i], first_child[i + 1]) if i < inner else range(0)
 
-    def half_words(n):
-        return (n + 1) // 2
+    bitmap_words = (model['vocabulary'] + 63) // 64
+    bitmap_from = 4 * bitmap_words
+
+    def block_bytes(n):
+        return 8 + (8 * bitmap_words if n >= bitmap_from else 2 * n) + 6 * n
 
     # The root first, then the states by how often the training text had them
     # (ties in trie order): the ones most steps read lie together, in as few
@@ -510,8 +519,7 @@ def write_binary(model, path, most_bounds=False):
     words = 0
     for i in states:
         offset[i] = words
-        n = len(children(i))
-        words += 2 + 2 * half_words(n) + n
+        words += (block_bytes(len(children(i))) + 3) // 4
 
     def state_after(j):
         return offset[j] if j in offset else offset[back_link[j]]
@@ -522,11 +530,20 @@ def write_binary(model, path, most_bounds=False):
         n = len(kids)
         g = nodes[i]
         cost = quantise(-math.log(backoff[g])) if i and g in backoff else 0
-        blocks.append(struct.pack('<2I', offset[back_link[i]] if i else 0, cost | n << 16))
-        blocks.append(struct.pack('<%dH' % (2 * half_words(n)), *([ord(nodes[j][-1]) for j in kids] + [0] * (n % 2))))
-        blocks.append(struct.pack('<%dH' % (2 * half_words(n)),
-                                  *([quantise(-math.log(prob[nodes[j]])) for j in kids] + [0] * (n % 2))))
-        blocks.append(struct.pack('<%dI' % n, *[state_after(j) for j in kids]))
+        block = bytearray(struct.pack('<2I', offset[back_link[i]] if i else 0, cost | n << 16))
+        symbols = [ord(nodes[j][-1]) for j in kids]
+        if n >= bitmap_from:
+            bitmap = [0] * bitmap_words
+            for sym in symbols:
+                bitmap[sym // 64] |= 1 << (sym % 64)
+            block += struct.pack('<%dQ' % bitmap_words, *bitmap)
+        else:
+            block += struct.pack('<%dH' % n, *symbols)
+        for j in kids:
+            block += struct.pack('<HI', quantise(-math.log(prob[nodes[j]])), state_after(j))
+        while len(block) % 4:
+            block.append(0)
+        blocks.append(bytes(block))
     sections = [b''.join(blocks)]
     sections.append(struct.pack('<%dI' % len(selves), *selves))
     sections.append(struct.pack('<%dI' % len(members), *[m[0] for m in members]))
@@ -567,8 +584,9 @@ def write_binary(model, path, most_bounds=False):
         sections.append(triple_most(model['vocabulary'], nclasses + 1, state_blocks, contexts, costs))
     # The state at a line's start: the one after the line boundary.
     start = state_after(1)
-    header = struct.pack('<8s12I', b'TVCHARM6', model['order'], model['vocabulary'], len(nodes) - 1,
-                         len(states), words, start, len(selves), len(members), nclasses, len(RANGES), SCALE, DENSE)
+    header = struct.pack('<8s13I', b'TVCHARM7', model['order'], model['vocabulary'], len(nodes) - 1,
+                         len(states), words, start, len(selves), len(members), nclasses, len(RANGES), SCALE, DENSE,
+                         bitmap_from)
     out = bytearray(header)
     for s in sections:
         out += s

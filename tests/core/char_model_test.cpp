@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "char_model.h"
+#include "child_bitmap.h"
 #include "find_symbol_sse2.h"
 #include "thai_posts.h"
 #include "utf8.h"
@@ -40,6 +43,47 @@ TEST(CharModel, ChildSearchFindsWhatLowerBoundFinds) {
             const auto at = std::lower_bound(data.begin(), end, symbol);
             const uint32_t expected = at != end && *at == symbol ? static_cast<uint32_t>(at - data.begin()) : n;
             EXPECT_EQ(FindSymbol(data.data(), n, symbol), expected) << "n " << n << " symbol " << symbol;
+        }
+    }
+}
+
+// A state's children as a bitmap of the alphabet against the plain rule (the
+// children in symbol order, found by a scan of a sorted list): bitmaps of one
+// to ten 64-bit words, empty, full, single bits at each end of a word, and
+// seeded random fillings, read at an odd address as the model's data lays
+// them out; every symbol of the bitmap looked up. The bit count is checked
+// bit by bit on the same words.
+TEST(CharModel, ChildBitmapFindsWhatTheSortedListFinds) {
+    std::mt19937_64 random(16);
+    for (uint32_t words = 1; words <= 10; ++words) {
+        std::vector<std::vector<uint64_t>> fillings;
+        fillings.push_back(std::vector<uint64_t>(words, 0));
+        fillings.push_back(std::vector<uint64_t>(words, ~uint64_t{0}));
+        fillings.push_back(std::vector<uint64_t>(words, uint64_t{1} | uint64_t{1} << 63));
+        for (int k = 0; k < 20; ++k) {
+            std::vector<uint64_t> f(words);
+            const uint64_t sparse = k % 3 == 0 ? random() : ~uint64_t{0};  // some sparse, some dense
+            for (uint64_t& w : f) w = random() & (random() | sparse);
+            fillings.push_back(f);
+        }
+        for (const std::vector<uint64_t>& bitmap : fillings) {
+            std::vector<uint32_t> list;
+            for (uint32_t s = 0; s < 64 * words; ++s) {
+                if (bitmap[s / 64] >> (s % 64) & 1) list.push_back(s);
+            }
+            for (uint64_t w : bitmap) {
+                uint32_t bits = 0;
+                for (int b = 0; b < 64; ++b) bits += w >> b & 1;
+                EXPECT_EQ(CountBits(w), bits) << std::hex << w;
+            }
+            std::vector<unsigned char> bytes(1 + 8 * words);
+            std::memcpy(bytes.data() + 1, bitmap.data(), 8 * words);
+            const uint32_t n = static_cast<uint32_t>(list.size());
+            for (uint32_t symbol = 0; symbol < 64 * words; ++symbol) {
+                const auto at = std::lower_bound(list.begin(), list.end(), symbol);
+                const uint32_t expected = at != list.end() && *at == symbol ? static_cast<uint32_t>(at - list.begin()) : n;
+                EXPECT_EQ(BitmapChild(bytes.data() + 1, n, symbol), expected) << "words " << words << " symbol " << symbol;
+            }
         }
     }
 }

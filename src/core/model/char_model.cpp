@@ -3,14 +3,16 @@
 // The data (little-endian, made by scripts/make_char_model.py) holds the
 // model's states: the root (no context) and every n-gram that has n-grams
 // extending it. Each state is a block of 32-bit words: the state it backs off
-// to, its back-off cost and its number of children, then the children's
-// symbols (ascending), their costs and the state after each. Costs are -ln p
-// in 1/1024 nat. A state (ModelState::context) is the offset of its block,
-// the root's 0; the root's children are every symbol of the alphabet, in
-// order. A step looks for the symbol among the state's children and backs off
-// until it is there (at the latest at the root): one block read while the
-// n-gram is known, one more per back-off, and the state after it comes with
-// the child, so nothing else is looked up. After the tables of the alphabet
+// to, its back-off cost and its number of children, then which children there
+// are (their symbols, ascending, or in a block of many children a bitmap of
+// the alphabet), then per child its cost and the state after it, side by
+// side. Costs are -ln p in 1/1024 nat. A state (ModelState::context) is the
+// offset of its block, the root's 0; the root's children are every symbol of
+// the alphabet, in order. A step looks for the symbol among the state's
+// children (a search of the list, or its bit and a count of the bits below
+// it) and backs off until it is there (at the latest at the root): one block
+// read while the n-gram is known, one more per back-off, and the state after
+// it comes with the child's cost, so nothing else is looked up. After the tables of the alphabet
 // come the bounds: per symbol, its least cost after any state; per pair of
 // symbols, the least and (in the Thai model) the most cost of the second after
 // any state a step on the first leads to, and the most after any two of the
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <limits>
 
+#include "child_bitmap.h"
 #include "find_symbol_sse2.h"
 #include "model_data.h"
 
@@ -28,11 +31,13 @@ struct CharModel {
     const unsigned char* data = nullptr;
     size_t bytes = 0;
     uint32_t order = 0, symbols = 0, ngrams = 0, states = 0, blockWords = 0, start = 0;
+    // Blocks of this many children or more list them as a bitmap of
+    // bitmapBytes; the others as their symbols.
+    uint32_t bitmapFrom = 0, bitmapBytes = 0;
     uint32_t selfCount = 0, memberCount = 0, classCount = 0, rangeCount = 0;
     float nats = 0;  // nats per cost unit
     const uint32_t* blocks = nullptr;       // the states' blocks
-    const uint16_t* rootCost = nullptr;     // the root's children: per symbol, its cost
-    const uint32_t* rootNext = nullptr;     // and the state after it
+    const unsigned char* rootEntries = nullptr;  // the root's children: per symbol, its cost and next state
     const uint32_t* selves = nullptr;
     const uint32_t* memberChars = nullptr;
     const uint32_t* rangeStarts = nullptr;
@@ -59,7 +64,7 @@ struct CharModel {
 
 namespace {
 
-constexpr size_t kHeaderBytes = 8 + 12 * 4;
+constexpr size_t kHeaderBytes = 8 + 13 * 4;
 constexpr uint32_t kPairUnit = 64;
 constexpr uint8_t kNoPairMost = 255;
 constexpr uint32_t kTripleUnit = 1024;
@@ -74,8 +79,8 @@ const T* Section(const unsigned char* data, size_t* at, size_t count) {
 
 CharModel Load(ModelBlob blob) {
     CharModel m;
-    uint32_t h[12];
-    if (blob.bytes < kHeaderBytes || std::memcmp(blob.data, "TVCHARM6", 8) != 0) return m;
+    uint32_t h[13];
+    if (blob.bytes < kHeaderBytes || std::memcmp(blob.data, "TVCHARM7", 8) != 0) return m;
     std::memcpy(h, blob.data + 8, sizeof h);
     m.data = blob.data;
     m.bytes = blob.bytes;
@@ -91,6 +96,8 @@ CharModel Load(ModelBlob blob) {
     m.rangeCount = h[9];
     m.nats = 1.0f / static_cast<float>(h[10]);
     m.denseCount = h[11];
+    m.bitmapFrom = h[12];
+    m.bitmapBytes = (m.symbols + 63) / 64 * 8;
     size_t at = kHeaderBytes;
     m.blocks = Section<uint32_t>(blob.data, &at, m.blockWords);
     m.selves = Section<uint32_t>(blob.data, &at, m.selfCount);
@@ -110,15 +117,59 @@ CharModel Load(ModelBlob blob) {
         m.tripleMost = Section<uint8_t>(blob.data, &at, triples);
         m.firstSelf = 1 + m.classCount;
     }
-    // The root's block holds every symbol, in order.
-    const uint32_t rootHalves = (m.symbols + 1) / 2;
-    if (at > blob.bytes || m.symbols == 0 || m.blockWords < 2 + 2 * rootHalves + m.symbols ||
-        m.blocks[1] >> 16 != m.symbols) {
+    // The root's block holds every symbol, in order, as a bitmap.
+    if (at > blob.bytes || m.symbols == 0 || m.symbols < m.bitmapFrom ||
+        m.blockWords * 4 < 8 + m.bitmapBytes + 6 * m.symbols || m.blocks[1] >> 16 != m.symbols) {
         return CharModel{};
     }
-    m.rootCost = reinterpret_cast<const uint16_t*>(m.blocks + 2 + rootHalves);
-    m.rootNext = m.blocks + 2 + 2 * rootHalves;
+    m.rootEntries = reinterpret_cast<const unsigned char*>(m.blocks + 2) + m.bitmapBytes;
     return m;
+}
+
+// Starts reading the block of `state` without waiting for it.
+inline void PrefetchBlock(const CharModel& m, uint32_t state) {
+#if defined(__GNUC__)
+    __builtin_prefetch(m.blocks + state);
+#else
+    (void)m;
+    (void)state;
+#endif
+}
+
+// A state's block: its children, and per child its cost and the state after
+// it (six bytes each).
+struct Children {
+    uint32_t n;
+    const unsigned char* list;     // their symbols, or the bitmap
+    const unsigned char* entries;  // per child: its cost (16 bits), then the state after it (32 bits)
+};
+
+inline Children ChildrenOf(const CharModel& m, const uint32_t* block) {
+    const uint32_t n = block[1] >> 16;
+    const unsigned char* list = reinterpret_cast<const unsigned char*>(block + 2);
+    return {n, list, list + (n >= m.bitmapFrom ? m.bitmapBytes : 2 * n)};
+}
+
+// Where `symbol` stands among the children, or n.
+inline uint32_t FindChild(const CharModel& m, const Children& c, uint32_t symbol) {
+    return c.n >= m.bitmapFrom ? BitmapChild(c.list, c.n, symbol)
+                               : FindSymbol(reinterpret_cast<const uint16_t*>(c.list), c.n, symbol);
+}
+
+inline uint32_t EntryCost(const unsigned char* entries, uint32_t k) {
+    uint16_t cost;
+    std::memcpy(&cost, entries + 6 * k, sizeof cost);
+    return cost;
+}
+
+inline uint32_t EntryNext(const unsigned char* entries, uint32_t k) {
+    uint32_t next;
+    std::memcpy(&next, entries + 6 * k + 2, sizeof next);
+    return next;
+}
+
+inline uint32_t RootCost(const CharModel& m, uint32_t symbol) {
+    return EntryCost(m.rootEntries, symbol);
 }
 
 // The cost of `symbol` after state `state`; *next gets the state after it.
@@ -126,18 +177,17 @@ inline uint32_t SymbolCost(const CharModel& m, uint32_t state, uint32_t symbol, 
     uint32_t cost = 0;
     while (state != 0) {
         const uint32_t* block = m.blocks + state;
-        const uint32_t n = block[1] >> 16, halves = (n + 1) / 2;
-        const uint16_t* symbols = reinterpret_cast<const uint16_t*>(block + 2);
-        const uint32_t k = FindSymbol(symbols, n, symbol);
-        if (k < n) {
-            *next = block[2 + 2 * halves + k];
-            return cost + reinterpret_cast<const uint16_t*>(block + 2 + halves)[k];
+        const Children children = ChildrenOf(m, block);
+        const uint32_t k = FindChild(m, children, symbol);
+        if (k < children.n) {
+            *next = EntryNext(children.entries, k);
+            return cost + EntryCost(children.entries, k);
         }
         cost += block[1] & 0xFFFF;
         state = block[0];
     }
-    *next = m.rootNext[symbol];
-    return cost + m.rootCost[symbol];
+    *next = EntryNext(m.rootEntries, symbol);
+    return cost + RootCost(m, symbol);
 }
 
 uint32_t ClassOf(const CharModel& m, char32_t c) {
@@ -276,17 +326,17 @@ void ModelSymbolsLogProbabilities(const CharModel& model, ModelState state, cons
     uint32_t cost = 0, context = state.context;
     while (context != 0 && waitingCount > 0) {
         const uint32_t* block = model.blocks + context;
-        const uint32_t n = block[1] >> 16, halves = (n + 1) / 2;
-        const uint16_t* children = reinterpret_cast<const uint16_t*>(block + 2);
-        const uint16_t* costs = reinterpret_cast<const uint16_t*>(block + 2 + halves);
-        const uint32_t* after = block + 2 + 2 * halves;
+        const Children children = ChildrenOf(model, block);
+        // The block backed off to is read while this one is searched: most
+        // walks go on to it.
+        PrefetchBlock(model, block[0]);
         size_t stay = 0;
         for (size_t w = 0; w < waitingCount; ++w) {
             const uint32_t k = waiting[w];
-            const uint32_t i = FindSymbol(children, n, symbols[k]);
-            if (i < n) {
-                logProbabilities[k] = -static_cast<float>(cost + costs[i]) * model.nats;
-                next[k] = {after[i]};
+            const uint32_t i = FindChild(model, children, symbols[k]);
+            if (i < children.n) {
+                logProbabilities[k] = -static_cast<float>(cost + EntryCost(children.entries, i)) * model.nats;
+                next[k] = {EntryNext(children.entries, i)};
             } else {
                 waiting[stay++] = k;
             }
@@ -297,8 +347,8 @@ void ModelSymbolsLogProbabilities(const CharModel& model, ModelState state, cons
     }
     for (size_t w = 0; w < waitingCount; ++w) {
         const uint32_t k = waiting[w];
-        logProbabilities[k] = -static_cast<float>(cost + model.rootCost[symbols[k]]) * model.nats;
-        next[k] = {model.rootNext[symbols[k]]};
+        logProbabilities[k] = -static_cast<float>(cost + RootCost(model, symbols[k])) * model.nats;
+        next[k] = {EntryNext(model.rootEntries, symbols[k])};
     }
 }
 
@@ -320,7 +370,7 @@ double ModelStepBounds(const CharModel& model, std::u32string_view text, bool li
     if (!text.empty()) {
         // The first step's state is known: its cost is exact.
         previous = Symbolize(model, text[0], &member);
-        total = (lineStart ? SymbolCost(model, model.start, previous, &next) : model.rootCost[previous]) + member;
+        total = (lineStart ? SymbolCost(model, model.start, previous, &next) : RootCost(model, previous)) + member;
         if (bounds) bounds[0] = -static_cast<float>(total) * model.nats;
     }
     const uint8_t* pairs = model.pairLeast;
@@ -335,7 +385,7 @@ double ModelStepBounds(const CharModel& model, std::u32string_view text, bool li
     if (lineEnd) {
         const uint32_t cost = !text.empty() ? model.pairLeast[previous * model.symbols] * kPairUnit
                               : lineStart   ? SymbolCost(model, model.start, 0, &next)
-                                            : model.rootCost[0];
+                                            : RootCost(model, 0);
         if (bounds) bounds[text.size()] = -static_cast<float>(cost) * model.nats;
         total += cost;
     }
@@ -371,7 +421,7 @@ double ModelStepLows(const CharModel& model, std::u32string_view text, bool line
         // knows one character before, the others two.
         const uint32_t cost = i > 0       ? most(i > 1 ? before : 0, previous, symbol)
                               : lineStart ? SymbolCost(model, model.start, symbol, &next)
-                                          : model.rootCost[symbol];
+                                          : RootCost(model, symbol);
         sum += lows[i] = cost == kNoBound ? kNone : -static_cast<float>(cost + member) * model.nats;
         before = previous;
         previous = symbol;
@@ -379,7 +429,7 @@ double ModelStepLows(const CharModel& model, std::u32string_view text, bool line
     if (lineEnd) {
         const uint32_t cost = !text.empty() ? most(0, previous, 0)
                               : lineStart   ? SymbolCost(model, model.start, 0, &next)
-                                            : model.rootCost[0];
+                                            : RootCost(model, 0);
         sum += lows[text.size()] = cost == kNoBound ? kNone : -static_cast<float>(cost) * model.nats;
     }
     return sum;

@@ -1,0 +1,40 @@
+// Where a symbol stands among a state's children when the model's data keeps
+// them as a bitmap of the alphabet (char_model.cpp): its bit tells whether it
+// is a child, and the set bits below it count the children before it. Plain
+// code: the bit count is the shift-and-add kind unless the compiler may use
+// the processor's own instruction (the baseline x86 has none, and the
+// library call it would make instead costs more than the count).
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+// How many bits of `x` are set.
+inline uint32_t CountBits(uint64_t x) {
+#if defined(__POPCNT__)
+    return static_cast<uint32_t>(std::popcount(x));
+#else
+    x = x - ((x >> 1) & 0x5555555555555555u);
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<uint32_t>((x * 0x0101010101010101u) >> 56);
+#endif
+}
+
+// The index of `symbol` among the children whose bits are set in `bitmap`
+// (64-bit little-endian words, bit s % 64 of word s / 64 for symbol s, no
+// alignment needed), or `n` when its bit is clear. `symbol` must lie within
+// the bitmap.
+inline uint32_t BitmapChild(const unsigned char* bitmap, uint32_t n, uint32_t symbol) {
+    uint64_t word;
+    std::memcpy(&word, bitmap + symbol / 64 * 8, sizeof word);
+    const uint64_t bit = uint64_t{1} << (symbol % 64);
+    if (!(word & bit)) return n;
+    uint32_t rank = CountBits(word & (bit - 1));
+    for (uint32_t w = 0; w < symbol / 64; ++w) {
+        std::memcpy(&word, bitmap + w * 8, sizeof word);
+        rank += CountBits(word);
+    }
+    return rank;
+}
