@@ -178,6 +178,7 @@ inline uint32_t SymbolCost(const CharModel& m, uint32_t state, uint32_t symbol, 
     while (state != 0) {
         const uint32_t* block = m.blocks + state;
         const Children children = ChildrenOf(m, block);
+        PrefetchBlock(m, block[0]);
         const uint32_t k = FindChild(m, children, symbol);
         if (k < children.n) {
             *next = EntryNext(children.entries, k);

@@ -307,18 +307,6 @@ void RepathFrom(const std::u32string& text, size_t at, LinePath* path) {
 
 constexpr size_t kNowhere = SIZE_MAX;
 
-// ChangeOf from text[i] on, after the places changed: the change up to i is
-// `change`, the model's state before text[i] `state`, and the reading stops
-// when the state is back on the path past `last`, the last place changed.
-double ChangeFrom(const std::u32string& text, const LinePath& path, size_t i, ModelState state, double change,
-                  size_t last, size_t to) {
-    for (; i < text.size() && i < to; ++i) {
-        if (i > last && state == path.states[i]) break;
-        change += Step(path.remembered, &state, text[i]) - path.steps[i];
-    }
-    return change;
-}
-
 // How much the log-likelihood of text[a, to) changes with `ca` at `a` (and
 // `cb` at `b`, unless b is kNowhere): read from the path's state before `a`,
 // and only until the model's state is back on the path.
@@ -394,6 +382,37 @@ bool StepsAfterPlace(ModelState state, std::u32string_view candidates, float* lo
     return true;
 }
 
+// ChangeOf from text[i] on, after the places changed, for many walks at once:
+// walk w (each of the `count` numbers in `walks`, all below kMaxCandidates)
+// starts in states[w], the model's state before text[i], with changes[w], the
+// change up to i, and reads on until its state is back on the path past
+// `last`, the last place changed; changes[w] ends as the change up to there,
+// and states[w] where the walk stopped. The walks are stepped together, a
+// character at a time, the model's reads for all of them started before the
+// first is stepped: each walk's next state waits on its last step, but the
+// walks do not wait on one another.
+void ChangesFrom(const std::u32string& text, const LinePath& path, size_t i, const uint8_t* walks, size_t count,
+                 ModelState* states, double* changes, size_t last, size_t to) {
+    const CharModel& thai = Thai();
+    uint8_t going[kMaxCandidates];  // the walks still going
+    size_t n = std::min(count, kMaxCandidates);
+    std::copy_n(walks, n, going);
+    for (; i < text.size() && i < to && n > 0; ++i) {
+        size_t stay = 0;
+        for (size_t g = 0; g < n; ++g) {
+            const uint8_t w = going[g];
+            if (i > last && states[w] == path.states[i]) continue;
+            going[stay++] = w;
+            ModelPrefetch(thai, states[w]);
+        }
+        n = stay;
+        for (size_t g = 0; g < n; ++g) {
+            const uint8_t w = going[g];
+            changes[w] += Step(path.remembered, &states[w], text[i]) - path.steps[i];
+        }
+    }
+}
+
 // StepsAfterPlace for lost place number `p` (at `place.at`) after the path's
 // state there, remembered for as long as that state stays: the words' second
 // thoughts weigh a place's candidates once alone and again for pairs.
@@ -447,20 +466,27 @@ void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places, L
         const float* steps = nullptr;
         const ModelState* after = nullptr;
         const bool walked = PlaceSteps(&path, p, place, &steps, &after);
-        // The model reads of the candidates' next steps, started together.
+        // The changes over the window of the candidates the loop below
+        // weighs, walked together.
+        ModelState states[kMaxCandidates];
+        double deltas[kMaxCandidates];
         if (walked) {
+            uint8_t weighed[kMaxCandidates];
+            size_t count = 0;
             for (size_t k = 0; k < place.candidates.size(); ++k) {
-                if (steps[k] >= chosenStep - kStepSlack) ModelPrefetch(Thai(), after[k]);
+                if (place.candidates[k] == chosen || steps[k] < chosenStep - kStepSlack) continue;
+                weighed[count++] = static_cast<uint8_t>(k);
+                states[k] = after[k];
+                deltas[k] = steps[k] - path.steps[at];
             }
+            ChangesFrom(*text, path, at + 1, weighed, count, states, deltas, at, at + kWindow);
         }
         for (size_t k = 0; k < place.candidates.size(); ++k) {
             const char32_t c = place.candidates[k];
             if (c == chosen) continue;
             const double step = walked ? steps[k] : StepLogProbability(path.states[at], c);
             if (step < chosenStep - kStepSlack) continue;
-            const double charDelta =
-                walked ? ChangeFrom(*text, path, at + 1, after[k], steps[k] - path.steps[at], at, at + kWindow)
-                       : ChangeOf(*text, path, at, c, kNowhere, 0, at + kWindow);
+            const double charDelta = walked ? deltas[k] : ChangeOf(*text, path, at, c, kNowhere, 0, at + kWindow);
             if (charDelta < -kWindowSlack) continue;
             const std::u32string_view run = std::u32string_view(*text).substr(start, end - start);
             if (!kept) KeepRunWords(run, &runWords);
@@ -492,10 +518,19 @@ size_t LikeliestOthers(const std::u32string& text, LinePath* line, size_t p, con
     const float* steps = nullptr;
     const ModelState* after = nullptr;
     const bool walked = PlaceSteps(line, p, place, &steps, &after);
-    // Each candidate's next step starts from a state of its own: their model
-    // reads are started together, so that they overlap.
+    // Each candidate's change over the window, the candidates walked together.
+    ModelState states[kMaxCandidates];
+    double changes[kMaxCandidates];
     if (walked) {
-        for (size_t k = 0; k < candidates.size(); ++k) ModelPrefetch(Thai(), after[k]);
+        uint8_t others[kMaxCandidates];
+        size_t count = 0;
+        for (size_t k = 0; k < candidates.size(); ++k) {
+            if (candidates[k] == text[at]) continue;
+            others[count++] = static_cast<uint8_t>(k);
+            states[k] = after[k];
+            changes[k] = steps[k] - path.steps[at];
+        }
+        ChangesFrom(text, path, at + 1, others, count, states, changes, at, at + kPairRankWindow);
     }
     // The likeliest so far in order, kept as they come (the earlier first
     // among equals).
@@ -503,9 +538,7 @@ size_t LikeliestOthers(const std::u32string& text, LinePath* line, size_t p, con
     for (size_t k = 0; k < candidates.size(); ++k) {
         const char32_t c = candidates[k];
         if (c == text[at]) continue;
-        const double change =
-            walked ? ChangeFrom(text, path, at + 1, after[k], steps[k] - path.steps[at], at, at + kPairRankWindow)
-                   : ChangeOf(text, path, at, c, kNowhere, 0, at + kPairRankWindow);
+        const double change = walked ? changes[k] : ChangeOf(text, path, at, c, kNowhere, 0, at + kPairRankWindow);
         if (kept == kPairCandidates && !(change > outChanges[kept - 1])) continue;
         size_t i = kept < kPairCandidates ? kept++ : kept - 1;
         for (; i > 0 && change > outChanges[i - 1]; --i) {
@@ -563,11 +596,18 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
             }
             float steps[kPairCandidates];
             ModelState after[kPairCandidates];
+            double deltas[kPairCandidates];
             const bool walked = StepsAfter(state, std::u32string_view(listB, tried), steps, after);
+            if (walked) {
+                uint8_t walks[kPairCandidates];
+                for (size_t ib = 0; ib < tried; ++ib) {
+                    walks[ib] = static_cast<uint8_t>(ib);
+                    deltas[ib] = before + (steps[ib] - path.steps[b]);
+                }
+                ChangesFrom(*text, path, b + 1, walks, tried, after, deltas, b, to);
+            }
             for (size_t ib = 0; ib < tried; ++ib) {
-                const double charDelta =
-                    walked ? ChangeFrom(*text, path, b + 1, after[ib], before + (steps[ib] - path.steps[b]), b, to)
-                           : ChangeOf(*text, path, a, listA[ia], b, listB[ib], to);
+                const double charDelta = walked ? deltas[ib] : ChangeOf(*text, path, a, listA[ia], b, listB[ib], to);
                 if (charDelta < -kWindowSlack) continue;
                 if (!kept) KeepRunWords(run, &runWords);
                 kept = true;
