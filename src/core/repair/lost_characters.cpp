@@ -880,7 +880,12 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         // The reads of every hypothesis's ranking and model data are started
         // together before the first is needed, so that they overlap.
         for (const Hypothesis& h : beam) {
-            if (ranked) Prefetch(&RankSlotOf(rankSlots, h.recent, candidates));
+            if (ranked) {
+                // A slot's first two lines: the first candidates' probabilities.
+                const RankSlot* slot = &RankSlotOf(rankSlots, h.recent, candidates);
+                Prefetch(slot);
+                Prefetch(reinterpret_cast<const char*>(slot) + 64);
+            }
             ModelPrefetch(thai, h.state);
         }
         for (size_t h = 0; h < beam.size() && beam[h].score >= best - kBeamNats; ++h) {
