@@ -112,7 +112,8 @@ TEST(CharModel, NoStepIsLikelierThanItsBound) {
 // bytes taken one for one as Latin-1 characters (the garbled text the bounds
 // serve), scored from a line's start and from the middle of a line: the first
 // bound is the step itself, no later step and no line end is likelier than
-// its bound nor less likely than its low, and the sums returned are theirs.
+// its bound nor less likely than its low, the sums returned are theirs, and
+// ModelStepBoundAfter gives each later bound from the character before.
 TEST(CharModel, StepsAndLineEndsKeepWithinTheirPairBounds) {
     std::vector<std::u32string> texts;
     const std::vector<std::string> posts = ThaiPosts(PostsPart::kHeldBack);
@@ -136,6 +137,7 @@ TEST(CharModel, StepsAndLineEndsKeepWithinTheirPairBounds) {
                     const float step = ModelStep(model, &state, text[i]);
                     if (i == 0) EXPECT_EQ(step, bounds[0]) << "model " << id;
                     if (i == 0) EXPECT_EQ(step, lows[0]) << "model " << id;
+                    if (i > 0) EXPECT_EQ(ModelStepBoundAfter(model, text[i - 1], text[i]), bounds[i]) << "model " << id;
                     EXPECT_LE(step, bounds[i]) << "model " << id << " at " << i << " U+" << std::hex
                                                << static_cast<uint32_t>(text[i]);
                     EXPECT_GE(step, lows[i]) << "model " << id << " at " << i << " U+" << std::hex

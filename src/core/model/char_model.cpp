@@ -294,6 +294,15 @@ float ModelStepBound(const CharModel& model, char32_t c) {
     return -static_cast<float>(member + model.leastCost[symbol]) * model.nats;
 }
 
+float ModelStepBoundAfter(const CharModel& model, char32_t previous, char32_t c) {
+    if (!model.data) return -16.0f;
+    uint32_t member = 0, unused = 0;
+    const uint32_t before = Symbolize(model, previous, &unused);
+    const uint32_t symbol = Symbolize(model, c, &member);
+    const uint32_t cost = model.pairLeast[before * model.symbols + symbol] * kPairUnit + member;
+    return -static_cast<float>(cost) * model.nats;
+}
+
 float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32_t symbol) {
     if (!model.data || symbol >= model.symbols) return -16.0f;
     uint32_t next = 0;

@@ -40,6 +40,12 @@ float ModelStep(const CharModel& model, ModelState* state, char32_t c);
 // once its sum so far and these bounds of the rest fall short.
 float ModelStepBound(const CharModel& model, char32_t c);
 
+// The most ModelStep can give `c` after any state that a step on `previous`
+// leads to: the bound ModelStepBounds gives a character after the one before
+// it (the table of every pair of symbols, plus the cost of being that member
+// of its class).
+float ModelStepBoundAfter(const CharModel& model, char32_t previous, char32_t c);
+
 // Natural-log probability that the line ends here.
 float ModelEnd(const CharModel& model, ModelState state);
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -120,6 +121,10 @@ constexpr size_t kPairWindow = 5;
 // those posts they cost 0.03% of the characters and spare half the steps.
 constexpr double kStepSlack = 6.0;
 constexpr double kPairSlack = 8.0;
+// What a bound must fall short by before the work it stands for is skipped:
+// far more than the rounding of a few floats, so that the skip never depends
+// on how a compiler rounds them.
+constexpr double kBoundMargin = 1.0 / 64;
 
 // Starts reading `p` without waiting for it.
 void Prefetch(const void* p) {
@@ -551,6 +556,34 @@ size_t LikeliestOthers(const std::u32string& text, LinePath* line, size_t p, con
     return kept;
 }
 
+// At least the first change LikeliestOthers gives the place (-infinity when
+// it gives none), without walking past the place: each candidate's step
+// there, and for the character after it the most the model can give it after
+// that candidate (ModelStepBoundAfter), or nothing where the walk would be
+// back on the path. Each term is no less than its counterpart in the walk,
+// worked out the same way. Infinity when the candidates cannot be weighed in
+// one walk.
+double LikeliestOtherBound(const std::u32string& text, LinePath* line, size_t p, const LostPlace& place) {
+    const LinePath& path = *line;
+    const size_t at = place.at;
+    const float* steps = nullptr;
+    const ModelState* after = nullptr;
+    if (!PlaceSteps(line, p, place, &steps, &after)) return std::numeric_limits<double>::infinity();
+    static_assert(kPairRankWindow == 2, "the bound reads one character past the place");
+    double most = -std::numeric_limits<double>::infinity();
+    for (size_t k = 0; k < place.candidates.size(); ++k) {
+        const char32_t c = place.candidates[k];
+        if (c == text[at]) continue;
+        double change = steps[k] - path.steps[at];
+        if (at + 1 < text.size()) {
+            const float next = ModelStepBoundAfter(Thai(), c, text[at + 1]) - path.steps[at + 1];
+            change += std::max(next, 0.0f);
+        }
+        most = std::max(most, change);
+    }
+    return most;
+}
+
 // Second thoughts on two lost places close together in a word, changed at
 // once: a word that lost two letters is often read wrong in both, and no
 // change of one alone makes it a word.
@@ -573,8 +606,18 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
         bool kept = false;  // runWords is worked out when first needed
         char32_t listA[kPairCandidates], listB[kPairCandidates];
         double deltaA[kPairCandidates], deltaB[kPairCandidates];
+        // The pairs are tried only while the likeliest changes of the two
+        // places together stay within kPairSlack; when bounds of them
+        // already fall short (by more than any rounding of the floats in
+        // between could make up), the lists need not be made. An infinite
+        // bound makes the sum infinite or not a number: the lists are made.
+        const bool knownA = nextAFor == p;
+        const double mostA = !knownA ? LikeliestOtherBound(*text, &path, p, places[p])
+                             : nextCountA ? nextDeltaA[0]
+                                          : -std::numeric_limits<double>::infinity();
+        if (mostA + LikeliestOtherBound(*text, &path, p + 1, places[p + 1]) < -kPairSlack - kBoundMargin) continue;
         size_t countA;
-        if (nextAFor == p) {
+        if (knownA) {
             countA = nextCountA;
             std::copy_n(nextA, countA, listA);
             std::copy_n(nextDeltaA, countA, deltaA);
