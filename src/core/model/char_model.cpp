@@ -12,11 +12,12 @@
 // children (a search of the list, or its bit and a count of the bits below
 // it) and backs off until it is there (at the latest at the root): one block
 // read while the n-gram is known, one more per back-off, and the state after
-// it comes with the child's cost, so nothing else is looked up. After the tables of the alphabet
-// come the bounds: per symbol, its least cost after any state; per pair of
-// symbols, the least and (in the Thai model) the most cost of the second after
-// any state a step on the first leads to, and the most after any two of the
-// characters that stand for themselves (ModelStepBounds, ModelStepLows).
+// it comes with the child's cost, so nothing else is looked up. After the
+// tables of the alphabet come the bounds: per symbol, its least cost after
+// any state; per pair of symbols, the least and (in the Thai model) the most
+// cost of the second after any state a step on the first leads to, and the
+// most after any two of the characters that stand for themselves
+// (ModelStepBounds, ModelStepLows).
 #include "char_model.h"
 
 #include <algorithm>
@@ -119,7 +120,7 @@ CharModel Load(ModelBlob blob) {
     }
     // The root's block holds every symbol, in order, as a bitmap.
     if (at > blob.bytes || m.symbols == 0 || m.symbols < m.bitmapFrom ||
-        m.blockWords * 4 < 8 + m.bitmapBytes + 6 * m.symbols || m.blocks[1] >> 16 != m.symbols) {
+        size_t{m.blockWords} * 4 < 8 + m.bitmapBytes + size_t{6} * m.symbols || m.blocks[1] >> 16 != m.symbols) {
         return CharModel{};
     }
     m.rootEntries = reinterpret_cast<const unsigned char*>(m.blocks + 2) + m.bitmapBytes;

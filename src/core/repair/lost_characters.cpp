@@ -556,13 +556,13 @@ size_t LikeliestOthers(const std::u32string& text, LinePath* line, size_t p, con
     return kept;
 }
 
-// At least the first change LikeliestOthers gives the place (-infinity when
-// it gives none), without walking past the place: each candidate's step
-// there, and for the character after it the most the model can give it after
-// that candidate (ModelStepBoundAfter), or nothing where the walk would be
-// back on the path. Each term is no less than its counterpart in the walk,
-// worked out the same way. Infinity when the candidates cannot be weighed in
-// one walk.
+// A bound of the first (the likeliest) change LikeliestOthers gives the
+// place, never below it (-infinity when it gives none), without walking past
+// the place: each candidate's step there, and for the character after it the
+// most the model can give it after that candidate (ModelStepBoundAfter), or
+// nothing where the walk would be back on the path. Each term is no less
+// than its counterpart in the walk, worked out the same way. Infinity when
+// the candidates cannot be weighed in one walk.
 double LikeliestOtherBound(const std::u32string& text, LinePath* line, size_t p, const LostPlace& place) {
     const LinePath& path = *line;
     const size_t at = place.at;
