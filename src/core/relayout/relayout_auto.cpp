@@ -447,23 +447,47 @@ double ScoreAsItStands(ScoredText& stands) {
 constexpr double kFarBehind = 48.0;
 //
 // Each text is stepped here in place, a character at a time as StepOf would,
-// without a call per step.
-bool FallsFarBehind(ScoredText& stands, ScoredText& reads) {
+// without a call per step. With `withOther`, the run as it stands (English)
+// is also stepped under other languages' model where the reading leads,
+// which ScoreAsItStands then needs as far as that score stays above
+// English's: the three walks go on side by side, so the model's reads of
+// each overlap. Steps only ever come out as StepOf gives them.
+bool FallsFarBehind(ScoredText& stands, ScoredText& reads, bool withOther) {
     const size_t n = std::min(stands.text.size(), reads.text.size());
     const CharModel& standsModel = *stands.model;
     const CharModel& readsModel = *reads.model;
     ModelState standsState = stands.steps.empty() ? ModelStart(standsModel) : stands.steps.back().after;
     ModelState readsState = reads.steps.empty() ? ModelStart(readsModel) : reads.steps.back().after;
-    double lead = 0;
+    ScoredText* other = nullptr;
+    ModelState otherState{};
+    double lead = 0, standsSum = 0, otherSum = 0;
     for (size_t i = 0; i < n; ++i) {
+        // Other languages' walk starts once the reading leads, and goes on
+        // while its sum is not far below English's: ScoreAsItStands stops
+        // it only once it falls below English's whole score, mostly near
+        // the end of the run, or not at all.
+        if (withOther && lead < 0 && !other) {
+            other = &ScoredOf(kOtherLanguagesModel, stands.text);
+            if (other->steps.size() < i) StepOf(*other, i - 1);
+            for (size_t k = 0; k < i && k < other->steps.size(); ++k) otherSum += other->steps[k].logProbability;
+            otherState = other->steps.size() >= i && i > 0 ? other->steps[i - 1].after : ModelStart(*other->model);
+        }
         if (i == stands.steps.size()) {
             const float p = ModelStep(standsModel, &standsState, stands.text[i]);
             stands.steps.push_back({p, standsState});
+        }
+        if (other && i == other->steps.size()) {
+            if (otherSum + kFarBehind >= standsSum) {
+                const float p = ModelStep(*other->model, &otherState, other->text[i]);
+                other->steps.push_back({p, otherState});
+            }
         }
         if (i == reads.steps.size()) {
             const float p = ModelStep(readsModel, &readsState, reads.text[i]);
             reads.steps.push_back({p, readsState});
         }
+        if (other && i < other->steps.size()) otherSum += other->steps[i].logProbability;
+        standsSum += stands.steps[i].logProbability;
         lead += stands.steps[i].logProbability - reads.steps[i].logProbability;
         if (lead > kFarBehind) return true;
     }
@@ -695,7 +719,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
         r.scored[1] = &reads;
         r.scoredAge = tScores.age;
     }
-    if (FallsFarBehind(stands, reads)) {
+    if (FallsFarBehind(stands, reads, direction == kToThai && !atMost)) {
         r.direction = direction;
         r.gain = r.ownGain = -kMostLoss;
         r.last = length;
