@@ -130,6 +130,10 @@ bool StartsWithNoCase(std::u16string_view run, std::u16string_view prefix) {
 // hashtags, mentions, printf conversions and escapes: text that means what it
 // says in either layout.
 bool IsProtectedRun(std::u16string_view run) {
+    // Most runs hold none of the signs these start with, nor a digit.
+    bool marked = false;
+    for (char16_t c : run) marked |= c == u':' || c == u'@' || c == u'\\' || c == u'%' || IsAsciiDigit(c);
+    if (!marked) return StartsWithNoCase(run, u"www.") || (run.size() > 1 && run[0] == u'#');
     if (run.find(u"://") != std::u16string_view::npos || StartsWithNoCase(run, u"www.")) return true;
     if (run.find(u'@') != std::u16string_view::npos) return true;
     if (run.size() > 1 && run[0] == u'#') return true;
@@ -490,6 +494,14 @@ bool FallsFarBehind(ScoredText& stands, ScoredText& reads, bool withOther) {
         standsSum += stands.steps[i].logProbability;
         lead += stands.steps[i].logProbability - reads.steps[i].logProbability;
         if (lead > kFarBehind) return true;
+    }
+    // The scores of the texts whole come next: their ends, found here one
+    // after the other, are read from the model side by side too.
+    for (ScoredText* s : {&stands, &reads, other}) {
+        if (s && !s->ended && s->steps.size() == s->text.size()) {
+            s->end = ModelEnd(*s->model, s->text.empty() ? ModelStart(*s->model) : s->steps.back().after);
+            s->ended = true;
+        }
     }
     return false;
 }
@@ -911,7 +923,13 @@ double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
         if (after == end.context) return known;
     }
     ModelState joined = end;
-    double gain = -ModelEnd(model, joined);
+    // The line ending after a's text: what its record holds, once found.
+    ScoredText& before = *a.text[sa];
+    if (!before.ended) {
+        before.end = ModelEnd(model, end);
+        before.ended = true;
+    }
+    double gain = -before.end;
     gain += ModelStep(model, &joined, u' ');
     ModelState aloneState = ModelStart(model);
     const std::u16string& text = alone.text;
@@ -942,14 +960,18 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vecto
     const size_t n = runs.size();
     // best[i][s]: the most a choice for runs [0, i] can win with run i in
     // state s (0 right, 1 wrong); from[i][s] the state of run i - 1.
-    std::vector<double> best(2 * n);
-    std::vector<unsigned char> from(2 * n), even(2 * n);
+    thread_local std::vector<double> best;
+    thread_local std::vector<unsigned char> from, even;
+    best.resize(2 * n);
+    from.resize(2 * n);
+    even.resize(2 * n);
     for (size_t i = 0; i < n; ++i) {
         const double gain[2] = {0.0, runs[i].direction == kKeep && !runs[i].identifier ? 0.0 : runs[i].gain};
         for (int s = 0; s < 2; ++s) {
             if (i == 0) {
                 best[s] = gain[s] - (s ? wrongLine : 0.0);
                 from[s] = 0;
+                even[s] = 0;
                 continue;
             }
             // Two wrong runs side by side typed with different layouts on
