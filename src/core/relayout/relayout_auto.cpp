@@ -378,6 +378,31 @@ ScoredText& ScoredOf(TextModelId id, std::u16string_view text) {
     return s;
 }
 
+// The line's record of `text` under model `id`, where it has one.
+ScoredText* FindScored(TextModelId id, std::u16string_view text) {
+    LineScores& scores = tScores;
+    if (scores.table.empty()) return nullptr;
+    const uint64_t hash = HashOf(id, text);
+    const size_t mask = scores.table.size() - 1;
+    for (size_t at = hash & mask; scores.table[at] != 0; at = (at + 1) & mask) {
+        ScoredText& s = scores.texts[scores.table[at] - 1];
+        if (s.hash == hash && s.id == id && s.text == text) return &s;
+    }
+    return nullptr;
+}
+
+// Gives s the steps of `like`, the same model's record of another text,
+// over the start the two texts share (a reading and the same reading with
+// the signs around it kept, or some of its units left out): stepping them
+// again from the line start would give the very same.
+void SeedSteps(ScoredText& s, const ScoredText& like) {
+    if (s.model != like.model || s.steps.size() >= like.steps.size()) return;
+    const size_t n = std::min(s.text.size(), like.steps.size());
+    size_t shared = 0;
+    while (shared < n && s.text[shared] == like.text[shared]) ++shared;
+    if (shared > s.steps.size()) s.steps.insert(s.steps.end(), like.steps.begin() + static_cast<std::ptrdiff_t>(s.steps.size()), like.steps.begin() + static_cast<std::ptrdiff_t>(shared));
+}
+
 // The log-probability of s.text[i] after the text before it, from the line start.
 [[gnu::noinline]] float StepOn(ScoredText& s, size_t i);
 inline float StepOf(ScoredText& s, size_t i) {
@@ -430,15 +455,22 @@ double Score(TextModelId id, std::u16string_view text, double floor = -1e300) {
     return ScoreOf(ScoredOf(id, text), floor);
 }
 
-// The best explanation of the run as it stands.
-double ScoreAsItStands(std::u16string_view run, bool thai) {
-    if (thai) return Score(kThaiModel, run);
-    const double english = Score(kEnglishModel, run);
-    return std::max(english, Score(kOtherLanguagesModel, run, english));
+// The best explanation of `run` as it stands: Thai, or English or other
+// languages' text. It shares its start with `stands`, the line's record of a
+// longer run under the model of the language it stands in, whose steps it
+// takes over that start.
+double ScoreAsItStandsLike(std::u16string_view run, bool thai, ScoredText& stands) {
+    ScoredText& first = ScoredOf(thai ? kThaiModel : kEnglishModel, run);
+    SeedSteps(first, stands);
+    if (thai) return ScoreOf(first);
+    const double english = ScoreOf(first);
+    ScoredText& other = ScoredOf(kOtherLanguagesModel, run);
+    if (const ScoredText* whole = FindScored(kOtherLanguagesModel, stands.text)) SeedSteps(other, *whole);
+    return std::max(english, ScoreOf(other, english));
 }
 
-// The same, for the line's record of the run under the model of the
-// language it stands in (Thai, or English).
+// The best explanation of the run as it stands, for the line's record of the
+// run under the model of the language it stands in (Thai, or English).
 double ScoreAsItStands(ScoredText& stands) {
     if (stands.id == kThaiModel) return ScoreOf(stands);
     const double english = ScoreOf(stands);
@@ -759,7 +791,9 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
         const Candidate& c = candidates[i];
         const std::u16string& reading = readings[i];
         if (seen[i]) continue;
-        double score = i == 0 ? ScoreOf(reads, floor) : Score(model, Without(reading, show.data(), anyKept, &scratch.bare), floor);
+        ScoredText& text = i == 0 ? reads : ScoredOf(model, Without(reading, show.data(), anyKept, &scratch.bare));
+        if (i > 0) SeedSteps(text, reads);
+        double score = ScoreOf(text, floor);
         // The signs around the run turn only where that reads clearly
         // better: `:` after Thai is a colon, not ซ. To English, in a line
         // whose signs were typed with the Thai layout's keys, it is the
@@ -810,9 +844,19 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
         if (same) {
             best -= asItStands;
         } else {
-            const double score = Score(model, Without(reading, skip.data(), true, &scratch.bare));
+            ScoredText& reduced = ScoredOf(model, Without(reading, skip.data(), true, &scratch.bare));
+            SeedSteps(reduced, reads);
+            const double score = ScoreOf(reduced);
             const std::u16string_view bare = Without(run, skip.data(), true, &scratch.bareRun);
-            best = score - (englishOnly ? Score(kEnglishModel, bare) : ScoreAsItStands(bare, direction == kToEnglish));
+            double standsScore;
+            if (englishOnly) {
+                ScoredText& english = ScoredOf(kEnglishModel, bare);
+                SeedSteps(english, stands);
+                standsScore = ScoreOf(english);
+            } else {
+                standsScore = ScoreAsItStandsLike(bare, direction == kToEnglish, stands);
+            }
+            best = score - standsScore;
         }
     }
     r.direction = direction;
