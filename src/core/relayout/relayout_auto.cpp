@@ -629,13 +629,6 @@ void ReadInto(std::u16string* out, std::u16string_view run, Direction direction,
     }
 }
 
-std::u16string Reading(std::u16string_view run, Direction direction, size_t first, size_t last, bool thaiOnly,
-                       bool showSigns, KeyLayout layout) {
-    std::u16string out;
-    ReadInto(&out, run, direction, first, last, thaiOnly, showSigns, KeysOf(layout));
-    return out;
-}
-
 // `text` without the units that `skip` marks, in *out; `text` itself where
 // `any` says none is marked.
 std::u16string_view Without(std::u16string_view text, const unsigned char* skip, bool any, std::u16string* out) {
@@ -1224,9 +1217,10 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
     for (size_t k = 0; k < runs.size(); ++k) {
         const Run& r = runs[k];
         if (!wrong[k] || r.direction == kKeep) continue;
-        const std::u16string reading =
-            Reading(line.substr(r.start, r.length), r.direction, r.first, r.last, r.thaiOnly, r.showSigns, layout);
-        out.replace(r.start, r.length, reading);
+        // A reading is as long as its run: it goes in the run's place.
+        std::u16string& reading = tRunScratch.bare;
+        ReadInto(&reading, line.substr(r.start, r.length), r.direction, r.first, r.last, r.thaiOnly, r.showSigns, KeysOf(layout));
+        std::copy(reading.begin(), reading.end(), out.begin() + static_cast<std::ptrdiff_t>(r.start));
         ++(r.direction == kToThai ? counts->toThai : counts->toEnglish);
         if (gain) *gain += r.gain;
     }
