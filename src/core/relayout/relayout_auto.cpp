@@ -980,6 +980,9 @@ double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
     return gain;
 }
 
+// How many runs' room ChooseWrongRuns keeps for the next line.
+constexpr size_t kMostKeptRuns = 4096;
+
 // Which runs were typed wrong: the choice of right and wrong over the runs
 // that wins most, less what its stretches of wrong runs pay (a Viterbi
 // search over two states), where neighbouring runs read in one language
@@ -997,6 +1000,7 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vecto
     const size_t n = runs.size();
     // best[i][s]: the most a choice for runs [0, i] can win with run i in
     // state s (0 right, 1 wrong); from[i][s] the state of run i - 1.
+    // Kept from line to line, as most lines need about as much room.
     thread_local std::vector<double> best;
     thread_local std::vector<unsigned char> from, even;
     best.resize(2 * n);
@@ -1033,6 +1037,12 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vecto
         wrong[i] = s == 1;
         if (strict && even[2 * i + s]) *strict = false;
         s = from[2 * i + s];
+    }
+    // After a line of very many runs, their room goes too.
+    if (n > kMostKeptRuns) {
+        best = {};
+        from = {};
+        even = {};
     }
     return wrong;
 }
