@@ -495,7 +495,6 @@ bool FallsFarBehind(ScoredText& stands, ScoredText& reads, bool withOther) {
     ModelState standsState = stands.steps.empty() ? ModelStart(standsModel) : stands.steps.back().after;
     ModelState readsState = reads.steps.empty() ? ModelStart(readsModel) : reads.steps.back().after;
     ScoredText* other = nullptr;
-    ModelState otherState{};
     double lead = 0, standsSum = 0, otherSum = 0;
     for (size_t i = 0; i < n; ++i) {
         // Other languages' walk starts once the reading leads, and goes on
@@ -505,18 +504,17 @@ bool FallsFarBehind(ScoredText& stands, ScoredText& reads, bool withOther) {
         if (withOther && lead < 0 && !other) {
             other = &ScoredOf(kOtherLanguagesModel, stands.text);
             if (other->steps.size() < i) StepOf(*other, i - 1);
-            for (size_t k = 0; k < i && k < other->steps.size(); ++k) otherSum += other->steps[k].logProbability;
-            otherState = other->steps.size() >= i && i > 0 ? other->steps[i - 1].after : ModelStart(*other->model);
+            for (size_t k = 0; k < i; ++k) otherSum += other->steps[k].logProbability;
         }
         if (i == stands.steps.size()) {
             const float p = ModelStep(standsModel, &standsState, stands.text[i]);
             stands.steps.push_back({p, standsState});
         }
-        if (other && i == other->steps.size()) {
-            if (otherSum + kFarBehind >= standsSum) {
-                const float p = ModelStep(*other->model, &otherState, other->text[i]);
-                other->steps.push_back({p, otherState});
-            }
+        if (other && i == other->steps.size() && otherSum + kFarBehind >= standsSum) {
+            // The record may have held steps past where this walk started.
+            ModelState otherState = i == 0 ? ModelStart(*other->model) : other->steps[i - 1].after;
+            const float p = ModelStep(*other->model, &otherState, other->text[i]);
+            other->steps.push_back({p, otherState});
         }
         if (i == reads.steps.size()) {
             const float p = ModelStep(readsModel, &readsState, reads.text[i]);
