@@ -483,52 +483,30 @@ double ScoreAsItStands(ScoredText& stands) {
 constexpr double kFarBehind = 48.0;
 //
 // Each text is stepped here in place, a character at a time as StepOf would,
-// without a call per step. With `withOther`, the run as it stands (English)
-// is also stepped under other languages' model where the reading leads,
-// which ScoreAsItStands then needs as far as that score stays above
-// English's: the three walks go on side by side, so the model's reads of
-// each overlap. Steps only ever come out as StepOf gives them.
-bool FallsFarBehind(ScoredText& stands, ScoredText& reads, bool withOther) {
+// without a call per step.
+bool FallsFarBehind(ScoredText& stands, ScoredText& reads) {
     const size_t n = std::min(stands.text.size(), reads.text.size());
     const CharModel& standsModel = *stands.model;
     const CharModel& readsModel = *reads.model;
     ModelState standsState = stands.steps.empty() ? ModelStart(standsModel) : stands.steps.back().after;
     ModelState readsState = reads.steps.empty() ? ModelStart(readsModel) : reads.steps.back().after;
-    ScoredText* other = nullptr;
-    double lead = 0, standsSum = 0, otherSum = 0;
+    double lead = 0;
     for (size_t i = 0; i < n; ++i) {
-        // Other languages' walk starts once the reading leads, and goes on
-        // while its sum is not far below English's: ScoreAsItStands stops
-        // it only once it falls below English's whole score, mostly near
-        // the end of the run, or not at all.
-        if (withOther && lead < 0 && !other) {
-            other = &ScoredOf(kOtherLanguagesModel, stands.text);
-            if (other->steps.size() < i) StepOf(*other, i - 1);
-            for (size_t k = 0; k < i; ++k) otherSum += other->steps[k].logProbability;
-        }
         if (i == stands.steps.size()) {
             const float p = ModelStep(standsModel, &standsState, stands.text[i]);
             stands.steps.push_back({p, standsState});
-        }
-        if (other && i == other->steps.size() && otherSum + kFarBehind >= standsSum) {
-            // The record may have held steps past where this walk started.
-            ModelState otherState = i == 0 ? ModelStart(*other->model) : other->steps[i - 1].after;
-            const float p = ModelStep(*other->model, &otherState, other->text[i]);
-            other->steps.push_back({p, otherState});
         }
         if (i == reads.steps.size()) {
             const float p = ModelStep(readsModel, &readsState, reads.text[i]);
             reads.steps.push_back({p, readsState});
         }
-        if (other && i < other->steps.size()) otherSum += other->steps[i].logProbability;
-        standsSum += stands.steps[i].logProbability;
         lead += stands.steps[i].logProbability - reads.steps[i].logProbability;
         if (lead > kFarBehind) return true;
     }
-    // The scores of the texts whole come next: their ends, found here one
+    // The scores of both texts whole come next: their ends, found here one
     // after the other, are read from the model side by side too.
-    for (ScoredText* s : {&stands, &reads, other}) {
-        if (s && !s->ended && s->steps.size() == s->text.size()) {
+    for (ScoredText* s : {&stands, &reads}) {
+        if (!s->ended && s->steps.size() == s->text.size()) {
             s->end = ModelEnd(*s->model, s->text.empty() ? ModelStart(*s->model) : s->steps.back().after);
             s->ended = true;
         }
@@ -754,7 +732,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
         r.scored[1] = &reads;
         r.scoredAge = tScores.age;
     }
-    if (FallsFarBehind(stands, reads, direction == kToThai && !atMost)) {
+    if (FallsFarBehind(stands, reads)) {
         r.direction = direction;
         r.gain = r.ownGain = -kMostLoss;
         r.last = length;
