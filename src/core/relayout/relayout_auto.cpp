@@ -130,6 +130,10 @@ bool StartsWithNoCase(std::u16string_view run, std::u16string_view prefix) {
 // hashtags, mentions, printf conversions and escapes: text that means what it
 // says in either layout.
 bool IsProtectedRun(std::u16string_view run) {
+    // Most runs hold none of the signs these start with, nor a digit.
+    bool marked = false;
+    for (char16_t c : run) marked |= c == u':' || c == u'@' || c == u'\\' || c == u'%' || IsAsciiDigit(c);
+    if (!marked) return StartsWithNoCase(run, u"www.") || (run.size() > 1 && run[0] == u'#');
     if (run.find(u"://") != std::u16string_view::npos || StartsWithNoCase(run, u"www.")) return true;
     if (run.find(u'@') != std::u16string_view::npos) return true;
     if (run.size() > 1 && run[0] == u'#') return true;
@@ -374,6 +378,31 @@ ScoredText& ScoredOf(TextModelId id, std::u16string_view text) {
     return s;
 }
 
+// The line's record of `text` under model `id`, where it has one.
+ScoredText* FindScored(TextModelId id, std::u16string_view text) {
+    LineScores& scores = tScores;
+    if (scores.table.empty()) return nullptr;
+    const uint64_t hash = HashOf(id, text);
+    const size_t mask = scores.table.size() - 1;
+    for (size_t at = hash & mask; scores.table[at] != 0; at = (at + 1) & mask) {
+        ScoredText& s = scores.texts[scores.table[at] - 1];
+        if (s.hash == hash && s.id == id && s.text == text) return &s;
+    }
+    return nullptr;
+}
+
+// Gives s the steps of `like`, the same model's record of another text,
+// over the start the two texts share (a reading and the same reading with
+// the signs around it kept, or some of its units left out): stepping them
+// again from the line start would give the very same.
+void SeedSteps(ScoredText& s, const ScoredText& like) {
+    if (s.model != like.model || s.steps.size() >= like.steps.size()) return;
+    const size_t n = std::min(s.text.size(), like.steps.size());
+    size_t shared = 0;
+    while (shared < n && s.text[shared] == like.text[shared]) ++shared;
+    if (shared > s.steps.size()) s.steps.insert(s.steps.end(), like.steps.begin() + static_cast<std::ptrdiff_t>(s.steps.size()), like.steps.begin() + static_cast<std::ptrdiff_t>(shared));
+}
+
 // The log-probability of s.text[i] after the text before it, from the line start.
 [[gnu::noinline]] float StepOn(ScoredText& s, size_t i);
 inline float StepOf(ScoredText& s, size_t i) {
@@ -426,15 +455,22 @@ double Score(TextModelId id, std::u16string_view text, double floor = -1e300) {
     return ScoreOf(ScoredOf(id, text), floor);
 }
 
-// The best explanation of the run as it stands.
-double ScoreAsItStands(std::u16string_view run, bool thai) {
-    if (thai) return Score(kThaiModel, run);
-    const double english = Score(kEnglishModel, run);
-    return std::max(english, Score(kOtherLanguagesModel, run, english));
+// The best explanation of `run` as it stands: Thai, or English or other
+// languages' text. It shares its start with `stands`, the line's record of a
+// longer run under the model of the language it stands in, whose steps it
+// takes over that start.
+double ScoreAsItStandsLike(std::u16string_view run, bool thai, ScoredText& stands) {
+    ScoredText& first = ScoredOf(thai ? kThaiModel : kEnglishModel, run);
+    SeedSteps(first, stands);
+    if (thai) return ScoreOf(first);
+    const double english = ScoreOf(first);
+    ScoredText& other = ScoredOf(kOtherLanguagesModel, run);
+    if (const ScoredText* whole = FindScored(kOtherLanguagesModel, stands.text)) SeedSteps(other, *whole);
+    return std::max(english, ScoreOf(other, english));
 }
 
-// The same, for the line's record of the run under the model of the
-// language it stands in (Thai, or English).
+// The best explanation of the run as it stands, for the line's record of the
+// run under the model of the language it stands in (Thai, or English).
 double ScoreAsItStands(ScoredText& stands) {
     if (stands.id == kThaiModel) return ScoreOf(stands);
     const double english = ScoreOf(stands);
@@ -466,6 +502,14 @@ bool FallsFarBehind(ScoredText& stands, ScoredText& reads) {
         }
         lead += stands.steps[i].logProbability - reads.steps[i].logProbability;
         if (lead > kFarBehind) return true;
+    }
+    // The scores of both texts whole come next: their ends, found here one
+    // after the other, are read from the model side by side too.
+    for (ScoredText* s : {&stands, &reads}) {
+        if (!s->ended && s->steps.size() == s->text.size()) {
+            s->end = ModelEnd(*s->model, s->text.empty() ? ModelStart(*s->model) : s->steps.back().after);
+            s->ended = true;
+        }
     }
     return false;
 }
@@ -559,13 +603,6 @@ void ReadInto(std::u16string* out, std::u16string_view run, Direction direction,
         if (IsNeutral(run, i)) continue;
         if (showSigns || !IsShowSign(run, i, keys)) o[i] = UsToThai(c, keys);
     }
-}
-
-std::u16string Reading(std::u16string_view run, Direction direction, size_t first, size_t last, bool thaiOnly,
-                       bool showSigns, KeyLayout layout) {
-    std::u16string out;
-    ReadInto(&out, run, direction, first, last, thaiOnly, showSigns, KeysOf(layout));
-    return out;
 }
 
 // `text` without the units that `skip` marks, in *out; `text` itself where
@@ -723,7 +760,9 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
         const Candidate& c = candidates[i];
         const std::u16string& reading = readings[i];
         if (seen[i]) continue;
-        double score = i == 0 ? ScoreOf(reads, floor) : Score(model, Without(reading, show.data(), anyKept, &scratch.bare), floor);
+        ScoredText& text = i == 0 ? reads : ScoredOf(model, Without(reading, show.data(), anyKept, &scratch.bare));
+        if (i > 0) SeedSteps(text, reads);
+        double score = ScoreOf(text, floor);
         // The signs around the run turn only where that reads clearly
         // better: `:` after Thai is a colon, not ซ. To English, in a line
         // whose signs were typed with the Thai layout's keys, it is the
@@ -774,9 +813,19 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
         if (same) {
             best -= asItStands;
         } else {
-            const double score = Score(model, Without(reading, skip.data(), true, &scratch.bare));
+            ScoredText& reduced = ScoredOf(model, Without(reading, skip.data(), true, &scratch.bare));
+            SeedSteps(reduced, reads);
+            const double score = ScoreOf(reduced);
             const std::u16string_view bare = Without(run, skip.data(), true, &scratch.bareRun);
-            best = score - (englishOnly ? Score(kEnglishModel, bare) : ScoreAsItStands(bare, direction == kToEnglish));
+            double standsScore;
+            if (englishOnly) {
+                ScoredText& english = ScoredOf(kEnglishModel, bare);
+                SeedSteps(english, stands);
+                standsScore = ScoreOf(english);
+            } else {
+                standsScore = ScoreAsItStandsLike(bare, direction == kToEnglish, stands);
+            }
+            best = score - standsScore;
         }
     }
     r.direction = direction;
@@ -887,7 +936,13 @@ double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
         if (after == end.context) return known;
     }
     ModelState joined = end;
-    double gain = -ModelEnd(model, joined);
+    // The line ending after a's text: what its record holds, once found.
+    ScoredText& before = *a.text[sa];
+    if (!before.ended) {
+        before.end = ModelEnd(model, end);
+        before.ended = true;
+    }
+    double gain = -before.end;
     gain += ModelStep(model, &joined, u' ');
     ModelState aloneState = ModelStart(model);
     const std::u16string& text = alone.text;
@@ -900,6 +955,9 @@ double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
     alone.joins.emplace_back(end.context, gain);
     return gain;
 }
+
+// How many runs' room ChooseWrongRuns keeps for the next line.
+constexpr size_t kMostKeptRuns = 4096;
 
 // Which runs were typed wrong: the choice of right and wrong over the runs
 // that wins most, less what its stretches of wrong runs pay (a Viterbi
@@ -918,14 +976,19 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vecto
     const size_t n = runs.size();
     // best[i][s]: the most a choice for runs [0, i] can win with run i in
     // state s (0 right, 1 wrong); from[i][s] the state of run i - 1.
-    std::vector<double> best(2 * n);
-    std::vector<unsigned char> from(2 * n), even(2 * n);
+    // Kept from line to line, as most lines need about as much room.
+    thread_local std::vector<double> best;
+    thread_local std::vector<unsigned char> from, even;
+    best.resize(2 * n);
+    from.resize(2 * n);
+    even.resize(2 * n);
     for (size_t i = 0; i < n; ++i) {
         const double gain[2] = {0.0, runs[i].direction == kKeep && !runs[i].identifier ? 0.0 : runs[i].gain};
         for (int s = 0; s < 2; ++s) {
             if (i == 0) {
                 best[s] = gain[s] - (s ? wrongLine : 0.0);
                 from[s] = 0;
+                even[s] = 0;
                 continue;
             }
             // Two wrong runs side by side typed with different layouts on
@@ -950,6 +1013,12 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vecto
         wrong[i] = s == 1;
         if (strict && even[2 * i + s]) *strict = false;
         s = from[2 * i + s];
+    }
+    // After a line of very many runs, their room goes too.
+    if (n > kMostKeptRuns) {
+        best = {};
+        from = {};
+        even = {};
     }
     return wrong;
 }
@@ -1134,9 +1203,10 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
     for (size_t k = 0; k < runs.size(); ++k) {
         const Run& r = runs[k];
         if (!wrong[k] || r.direction == kKeep) continue;
-        const std::u16string reading =
-            Reading(line.substr(r.start, r.length), r.direction, r.first, r.last, r.thaiOnly, r.showSigns, layout);
-        out.replace(r.start, r.length, reading);
+        // A reading is as long as its run: it goes in the run's place.
+        std::u16string& reading = tRunScratch.bare;
+        ReadInto(&reading, line.substr(r.start, r.length), r.direction, r.first, r.last, r.thaiOnly, r.showSigns, KeysOf(layout));
+        std::copy(reading.begin(), reading.end(), out.begin() + static_cast<std::ptrdiff_t>(r.start));
         ++(r.direction == kToThai ? counts->toThai : counts->toEnglish);
         if (gain) *gain += r.gain;
     }
