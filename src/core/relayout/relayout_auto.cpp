@@ -484,7 +484,7 @@ constexpr double kFarBehind = 48.0;
 //
 // Each text is stepped here in place, a character at a time as StepOf would,
 // without a call per step.
-bool FallsFarBehind(ScoredText& stands, ScoredText& reads) {
+[[gnu::always_inline]] inline bool FallsFarBehind(ScoredText& stands, ScoredText& reads) {
     const size_t n = std::min(stands.text.size(), reads.text.size());
     const CharModel& standsModel = *stands.model;
     const CharModel& readsModel = *reads.model;
@@ -1126,10 +1126,133 @@ bool HasOtherScript(std::u16string_view line) {
     return false;
 }
 
-// Every run of the line (what stands between spaces and tabs), judged; with
-// `atMost`, each gain is JudgeRun's most.
-std::vector<Run> JudgeRuns(std::u16string_view line, KeyLayout layout, bool atMost = false) {
+// A line as PutBackLine judged it: its runs, and which of them it put back.
+struct JudgedRuns {
+    std::u16string_view line;
     std::vector<Run> runs;
+    std::vector<bool> putBack;
+};
+
+// JudgeRun of run[start, start + length) of a line put back, where `before`
+// is the run of the line it came from that PutBackLine put back in its
+// place, and `typed` that run's text; in *r, where this can tell it from
+// what judging `before` scored, and then true. So it can where `before` was
+// read to Thai whole from US keys, every unit scored, and its reading holds
+// Thai units only, each a key's of the layout that gives the unit of
+// `before` back. Such a run is no protected run (it holds no ASCII), its
+// direction is to English, no unit of it is neutral, a sign typed for show,
+// or a sign around it, and its reading to English with only its Thai put
+// back is its whole reading: `typed` again. That reading, and the run as it
+// stands, are the two texts `before` was scored by, the other way round.
+// What follows is JudgeRun's course for one such run.
+bool JudgePutBackRun(std::u16string_view line, size_t start, size_t length, const Run& before,
+                     std::u16string_view typed, const KeyTable& keys, Run* r) {
+    if (before.direction != kToThai || before.first != 0 || before.last != before.length || before.thaiOnly ||
+        before.showSigns || before.length != length || !before.scored[0] || before.scoredAge != tScores.age ||
+        tScores.units > kMostScoredUnits) {
+        return false;
+    }
+    const std::u16string_view run = line.substr(start, length);
+    bool letter = false;
+    for (size_t i = 0; i < length; ++i) {
+        const char16_t c = run[i];
+        if (!IsThaiUnit(c)) return false;
+        const size_t k = 0x80 + (c - 0x0E00);
+        if (!keys.thaiKey[k] || keys.thaiToUs[k] != typed[i] || typed[i] >= 0x80) return false;
+        letter = letter || !IsThaiDigit(c);
+    }
+    ScoredText& stands = *before.scored[1];
+    ScoredText& reads = *before.scored[0];
+    *r = Run{};
+    r->start = start;
+    r->length = length;
+    r->direction = kToEnglish;
+    r->last = length;
+    r->scored[0] = &stands;
+    r->scored[1] = &reads;
+    r->scoredAge = tScores.age;
+    if (FallsFarBehind(stands, reads)) {
+        r->gain = r->ownGain = -kMostLoss;
+        return true;
+    }
+    const double asItStands = ScoreAsItStands(stands);
+    const double floor = asItStands - kMostLoss - kScoreSlack;
+    double best = ScoreOf(reads, floor);
+    if (best <= -1e300) {
+        // JudgeRun leaves such a run as it is.
+        *r = Run{};
+        r->start = start;
+        r->length = length;
+        r->scored[0] = &stands;
+        r->scored[1] = &reads;
+        r->scoredAge = tScores.age;
+        return true;
+    }
+    // No unit of the reading is the run's own: the two are weighed whole.
+    best = best < floor ? -kMostLoss : best - asItStands;
+    r->gain = r->ownGain = std::max(best, -kMostLoss);
+    r->weak = length <= kShortRun || !letter;
+    if (r->weak) r->gain = std::clamp(r->gain, -kShortWeight, kShortWeight);
+    return true;
+}
+
+// The same for a run that `before` was put back to English as: where
+// `before` was read whole and every unit scored, and its reading holds ASCII
+// letters only, none the unit of `before` in its place, each the key of that
+// unit. Such a run is no protected run (no digit, no sign), its direction is
+// to Thai, and no unit of it is neutral, a sign typed for show, or a sign
+// around it: where it is no identifier, its one reading is `typed` again.
+bool JudgePutBackEnglishRun(std::u16string_view line, size_t start, size_t length, const Run& before,
+                            std::u16string_view typed, KeyLayout layout, bool atMost, Run* r) {
+    if (before.direction != kToEnglish || before.first != 0 || before.last != before.length || before.thaiOnly ||
+        before.length != length || !before.scored[0] || before.scoredAge != tScores.age ||
+        tScores.units > kMostScoredUnits) {
+        return false;
+    }
+    const KeyTable& keys = KeysOf(layout);
+    const std::u16string_view run = line.substr(start, length);
+    for (size_t i = 0; i < length; ++i) {
+        const char16_t c = run[i];
+        if (!IsAsciiLetter(c) || !keys.usKey[c] || keys.usToThai[c] != typed[i] || typed[i] == c) return false;
+    }
+    if (IsIdentifierRun(run, layout)) return false;
+    ScoredText& stands = *before.scored[1];
+    ScoredText& reads = *before.scored[0];
+    *r = Run{};
+    r->start = start;
+    r->length = length;
+    r->scored[0] = &stands;
+    r->scored[1] = &reads;
+    r->scoredAge = tScores.age;
+    if (FallsFarBehind(stands, reads)) {
+        r->direction = kToThai;
+        r->gain = r->ownGain = -kMostLoss;
+        r->last = length;
+        return true;
+    }
+    // Its one reading is weighed: with `atMost`, against the run as English.
+    const double asItStands = atMost ? ScoreOf(stands) : ScoreAsItStands(stands);
+    const double floor = asItStands - kMostLoss - kScoreSlack;
+    double best = ScoreOf(reads, floor);
+    if (best <= -1e300) return true;
+    r->last = length;
+    best = best < floor ? -kMostLoss : best - asItStands;
+    r->direction = kToThai;
+    r->gain = r->ownGain = std::max(best, -kMostLoss);
+    r->weak = length <= kShortRun;
+    if (r->weak) r->gain = std::clamp(r->gain, -kShortWeight, kShortWeight);
+    return true;
+}
+
+// Every run of the line (what stands between spaces and tabs), judged; with
+// `atMost`, each gain is JudgeRun's most. Where the line was put back from
+// `before`, its runs put back there are judged by JudgePutBackRun where it
+// can, and, without `atMost`, those left as they were and typed on US keys
+// or kept keep their judgement: nothing but the run itself weighs in it.
+std::vector<Run> JudgeRuns(std::u16string_view line, KeyLayout layout, bool atMost = false,
+                           const JudgedRuns* before = nullptr) {
+    std::vector<Run> runs;
+    size_t j = 0;
     for (size_t i = 0; i < line.size();) {
         if (IsRunSeparator(line[i])) {
             ++i;
@@ -1137,6 +1260,26 @@ std::vector<Run> JudgeRuns(std::u16string_view line, KeyLayout layout, bool atMo
         }
         size_t end = i;
         while (end < line.size() && !IsRunSeparator(line[end])) ++end;
+        if (before) {
+            while (j < before->runs.size() && before->runs[j].start < i) ++j;
+        }
+        if (before && j < before->runs.size() && before->runs[j].start == i && before->runs[j].length == end - i) {
+            const Run& was = before->runs[j];
+            if (before->putBack[j]) {
+                Run r;
+                const std::u16string_view typed = before->line.substr(i, end - i);
+                if (was.direction == kToThai ? JudgePutBackRun(line, i, end - i, was, typed, KeysOf(layout), &r)
+                                             : JudgePutBackEnglishRun(line, i, end - i, was, typed, layout, atMost, &r)) {
+                    runs.push_back(r);
+                    i = end;
+                    continue;
+                }
+            } else if (!atMost && was.direction != kToEnglish) {
+                runs.push_back(was);
+                i = end;
+                continue;
+            }
+        }
         runs.push_back(JudgeRun(line, i, end - i, layout, false, atMost));
         i = end;
     }
@@ -1151,11 +1294,14 @@ struct LineGuards {
 
 // The line with the runs judged wrong put back; adds them to *counts, and
 // what they gain together to *gain when given.
+// With `before`, the line is one put back from before->line, whose judging
+// JudgeRuns takes up; `judged` is given the runs and which were put back.
 std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout, double* gain = nullptr,
-                           LineGuards* guards = nullptr) {
+                           LineGuards* guards = nullptr, const JudgedRuns* before = nullptr,
+                           JudgedRuns* judged = nullptr) {
     LineGuards none;
     if (!guards) guards = &none;
-    std::vector<Run> runs = JudgeRuns(line, layout);
+    std::vector<Run> runs = JudgeRuns(line, layout, false, before);
     // Where a run read as English shows a sign typed with the Thai layout's
     // keys (ใ for '.', ม for ',', ๖ for '(', จ for '0'), the line's signs
     // were all typed so: its runs to English are judged again on that.
@@ -1200,6 +1346,7 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
         KeepUnclearUsRuns(line, runs, &wrong);
         guards->held = guards->held || wrong != chosen;
     }
+    if (judged) judged->putBack.assign(runs.size(), false);
     for (size_t k = 0; k < runs.size(); ++k) {
         const Run& r = runs[k];
         if (!wrong[k] || r.direction == kKeep) continue;
@@ -1209,6 +1356,11 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
         std::copy(reading.begin(), reading.end(), out.begin() + static_cast<std::ptrdiff_t>(r.start));
         ++(r.direction == kToThai ? counts->toThai : counts->toEnglish);
         if (gain) *gain += r.gain;
+        if (judged) judged->putBack[k] = true;
+    }
+    if (judged) {
+        judged->line = line;
+        judged->runs = std::move(runs);
     }
     return out;
 }
@@ -1218,8 +1370,8 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
 // (JudgeRun's atMost), the choice of ChooseWrongRuns leaves every run as it
 // is, each step of it ahead of the other way. A run's true gain is no more,
 // so the true choice is the same. Where that does not show it, false.
-bool StandsAsPutBack(std::u16string_view line, KeyLayout layout) {
-    std::vector<Run> runs = JudgeRuns(line, layout, true);
+bool StandsAsPutBack(std::u16string_view line, KeyLayout layout, const JudgedRuns* before = nullptr) {
+    std::vector<Run> runs = JudgeRuns(line, layout, true, before);
     // PutBackLine judges again where signs were typed with the Thai
     // layout's keys; that is not shown here.
     for (const Run& r : runs) {
@@ -1292,7 +1444,8 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     RelayoutCounts changed;
     double gain = 0;
     LineGuards guards;
-    std::u16string out = PutBackLine(line, &changed, layout, &gain, &guards);
+    JudgedRuns judgedRuns;
+    std::u16string out = PutBackLine(line, &changed, layout, &gain, &guards, nullptr, &judgedRuns);
     if (out == line) {
         if (guards.held) HoldBack(line, layout, &judged);
         return judged;
@@ -1302,7 +1455,7 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     // Runs put back in English hold text that other languages' model would
     // score anew; StandsAsPutBack mostly shows the line stands without it.
     RelayoutCounts again;
-    if (!(changed.toEnglish > 0 && StandsAsPutBack(out, layout)) && PutBackLine(out, &again, layout) != out) {
+    if (!(changed.toEnglish > 0 && StandsAsPutBack(out, layout, &judgedRuns)) && PutBackLine(out, &again, layout, nullptr, nullptr, &judgedRuns) != out) {
         judged.evidence = kNoEvidence;
         return judged;
     }
