@@ -1133,20 +1133,25 @@ struct JudgedRuns {
     std::vector<bool> putBack;
 };
 
-// JudgeRun of run[start, start + length) of a line put back, where `before`
-// is the run of the line it came from that PutBackLine put back in its
-// place, and `typed` that run's text; in *r, where this can tell it from
-// what judging `before` scored, and then true. So it can where `before` was
-// read to Thai whole from US keys, every unit scored, and its reading holds
-// Thai units only, each a key's of the layout that gives the unit of
-// `before` back. Such a run is no protected run (it holds no ASCII), its
-// direction is to English, no unit of it is neutral, a sign typed for show,
-// or a sign around it, and its reading to English with only its Thai put
-// back is its whole reading: `typed` again. That reading, and the run as it
-// stands, are the two texts `before` was scored by, the other way round.
-// What follows is JudgeRun's course for one such run.
-bool JudgePutBackRun(std::u16string_view line, size_t start, size_t length, const Run& before,
+// A line put back is judged again (JudgeLineAuto), and the runs put back in
+// it are the texts its judging scored, the other way round: a run of US keys
+// read whole as Thai is now that Thai, and its reading to English the run as
+// it was typed. Where that leaves JudgeRun a single course to take, the
+// functions below take it on the line's records of the two texts, without
+// reading, cutting and looking up the run anew. Each gives JudgeRun's Run in
+// *r, and true; or false where the run is not such a one.
+//
+// A run read to Thai whole (`before`, typed as `typed`) whose reading holds
+// Thai units only, each a key of the layout that gives `typed` back: it
+// holds no ASCII, so it is no protected run; its direction is to English;
+// no unit of it is neutral or a sign around it; and its reading with only its
+// Thai put back is the whole reading. So its one reading is `typed`, scored
+// as English when `before` was judged, and the run as it stands is the Thai
+// that `before` was read as.
+bool JudgePutBackThaiRun(std::u16string_view line, size_t start, size_t length, const Run& before,
                      std::u16string_view typed, const KeyTable& keys, Run* r) {
+    // before.scored holds records of the whole texts (no unit left out) from
+    // this line's judging, while the line's records are kept.
     if (before.direction != kToThai || before.first != 0 || before.last != before.length || before.thaiOnly ||
         before.showSigns || before.length != length || !before.scored[0] || before.scoredAge != tScores.age ||
         tScores.units > kMostScoredUnits) {
@@ -1196,12 +1201,13 @@ bool JudgePutBackRun(std::u16string_view line, size_t start, size_t length, cons
     return true;
 }
 
-// The same for a run that `before` was put back to English as: where
-// `before` was read whole and every unit scored, and its reading holds ASCII
-// letters only, none the unit of `before` in its place, each the key of that
-// unit. Such a run is no protected run (no digit, no sign), its direction is
-// to Thai, and no unit of it is neutral, a sign typed for show, or a sign
-// around it: where it is no identifier, its one reading is `typed` again.
+// A run read to English whole whose reading holds ASCII letters only, each
+// the key of the unit of `typed` in its place and none that unit itself: no
+// digit or sign, so it is no protected run; its direction is to Thai; no
+// unit of it is neutral, a sign typed for show, or a sign around it. Where it
+// is no identifier, its one reading is `typed`, the Thai that `before` stood
+// as, and the run as it stands is what `before` was read as. With `atMost`,
+// that is weighed as English only, as JudgeRun does for a single reading.
 bool JudgePutBackEnglishRun(std::u16string_view line, size_t start, size_t length, const Run& before,
                             std::u16string_view typed, KeyLayout layout, bool atMost, Run* r) {
     if (before.direction != kToEnglish || before.first != 0 || before.last != before.length || before.thaiOnly ||
@@ -1246,9 +1252,12 @@ bool JudgePutBackEnglishRun(std::u16string_view line, size_t start, size_t lengt
 
 // Every run of the line (what stands between spaces and tabs), judged; with
 // `atMost`, each gain is JudgeRun's most. Where the line was put back from
-// `before`, its runs put back there are judged by JudgePutBackRun where it
-// can, and, without `atMost`, those left as they were and typed on US keys
-// or kept keep their judgement: nothing but the run itself weighs in it.
+// `before`, its runs put back there are judged on the texts judging them
+// scored where JudgePutBackThaiRun or JudgePutBackEnglishRun can; and, without
+// `atMost`, the runs left as they were keep their judgement, but for those
+// of the Thai layout's keys: only for those does JudgeRun look beyond the
+// run itself (at whether a bracket or quotation mark lacks its partner in
+// the line).
 std::vector<Run> JudgeRuns(std::u16string_view line, KeyLayout layout, bool atMost = false,
                            const JudgedRuns* before = nullptr) {
     std::vector<Run> runs;
@@ -1268,7 +1277,7 @@ std::vector<Run> JudgeRuns(std::u16string_view line, KeyLayout layout, bool atMo
             if (before->putBack[j]) {
                 Run r;
                 const std::u16string_view typed = before->line.substr(i, end - i);
-                if (was.direction == kToThai ? JudgePutBackRun(line, i, end - i, was, typed, KeysOf(layout), &r)
+                if (was.direction == kToThai ? JudgePutBackThaiRun(line, i, end - i, was, typed, KeysOf(layout), &r)
                                              : JudgePutBackEnglishRun(line, i, end - i, was, typed, layout, atMost, &r)) {
                     runs.push_back(r);
                     i = end;
@@ -1293,9 +1302,9 @@ struct LineGuards {
 };
 
 // The line with the runs judged wrong put back; adds them to *counts, and
-// what they gain together to *gain when given.
-// With `before`, the line is one put back from before->line, whose judging
-// JudgeRuns takes up; `judged` is given the runs and which were put back.
+// what they gain together to *gain when given. With `before`, the line is
+// the one PutBackLine made of before->line; `judged` is given the line's
+// runs, and which of them it put back.
 std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout, double* gain = nullptr,
                            LineGuards* guards = nullptr, const JudgedRuns* before = nullptr,
                            JudgedRuns* judged = nullptr) {
@@ -1455,7 +1464,9 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     // Runs put back in English hold text that other languages' model would
     // score anew; StandsAsPutBack mostly shows the line stands without it.
     RelayoutCounts again;
-    if (!(changed.toEnglish > 0 && StandsAsPutBack(out, layout, &judgedRuns)) && PutBackLine(out, &again, layout, nullptr, nullptr, &judgedRuns) != out) {
+    // Both judge the line's runs on what judging them before scored.
+    if (!(changed.toEnglish > 0 && StandsAsPutBack(out, layout, &judgedRuns)) &&
+        PutBackLine(out, &again, layout, nullptr, nullptr, &judgedRuns) != out) {
         judged.evidence = kNoEvidence;
         return judged;
     }
