@@ -1355,7 +1355,6 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
         KeepUnclearUsRuns(line, runs, &wrong);
         guards->held = guards->held || wrong != chosen;
     }
-    if (judged) judged->putBack.assign(runs.size(), false);
     for (size_t k = 0; k < runs.size(); ++k) {
         const Run& r = runs[k];
         if (!wrong[k] || r.direction == kKeep) continue;
@@ -1365,9 +1364,13 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
         std::copy(reading.begin(), reading.end(), out.begin() + static_cast<std::ptrdiff_t>(r.start));
         ++(r.direction == kToThai ? counts->toThai : counts->toEnglish);
         if (gain) *gain += r.gain;
-        if (judged) judged->putBack[k] = true;
+        if (judged) {
+            if (judged->putBack.empty()) judged->putBack.assign(runs.size(), false);
+            judged->putBack[k] = true;
+        }
     }
-    if (judged) {
+    // Only a line that changed is judged again.
+    if (judged && !judged->putBack.empty()) {
         judged->line = line;
         judged->runs = std::move(runs);
     }
