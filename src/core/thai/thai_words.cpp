@@ -1,10 +1,12 @@
 // The Thai words' trie, read in place from the compiled-in data: a header,
-// each node's first child (nodes in breadth-first order, so children are
-// contiguous), each node's word cost (-ln p in 1/1024 nat, 0xFFFF where no
-// word ends) and each node's character as its offset from U+0E00.
+// then one 8-byte record per node (nodes in breadth-first order, so children
+// are contiguous and sorted by character): its first child, its word cost
+// (-ln p in 1/1024 nat, 0xFFFF where no word ends), its character as its
+// offset from U+0E00 and its number of children. A step of a search reads the
+// records of one node's children and nothing else: the record it takes holds
+// the word's cost and where that node's own children are.
 #include "thai_words.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "model_data.h"
@@ -13,28 +15,42 @@
 namespace {
 
 constexpr uint16_t kNotAWord = 0xFFFF;
+constexpr size_t kHeaderBytes = 24;
+constexpr size_t kShortChildren = 8;  // children scanned in turn; more are halved
+
+struct WordNode {
+    uint32_t firstChild;
+    uint16_t cost;
+    uint8_t character;
+    uint8_t children;
+};
+static_assert(sizeof(WordNode) == 8);
 
 struct WordTrie {
     uint32_t nodes = 0, words = 0;
     float nats = 0;
-    const uint32_t* firstChild = nullptr;
-    const uint16_t* cost = nullptr;
-    const uint8_t* character = nullptr;
+    const WordNode* node = nullptr;
+    // The root's child for each character offset (0: none): every search
+    // starts there, and the root has the most children.
+    uint32_t rootChild[128] = {};
 };
 
 WordTrie Load(ModelBlob blob) {
     WordTrie t;
     uint32_t h[4];
-    if (blob.bytes < 24 || std::memcmp(blob.data, "TVWORDS1", 8) != 0) return t;
+    if (blob.bytes < kHeaderBytes || std::memcmp(blob.data, "TVWORDS2", 8) != 0) return t;
     std::memcpy(h, blob.data + 8, sizeof h);
-    const size_t need = 24 + 4 * (static_cast<size_t>(h[0]) + 1) + 3 * static_cast<size_t>(h[0]);
-    if (need > blob.bytes || h[0] == 0) return t;
+    if (h[0] == 0 || h[0] > (blob.bytes - kHeaderBytes) / sizeof(WordNode)) return t;
+    const WordNode* node = reinterpret_cast<const WordNode*>(blob.data + kHeaderBytes);
+    if (node[0].firstChild + node[0].children > h[0]) return t;
+    for (uint32_t k = 0; k < node[0].children; ++k) {
+        const uint32_t child = node[0].firstChild + k;
+        if (node[child].character < 128) t.rootChild[node[child].character] = child;
+    }
     t.nodes = h[0];
     t.words = h[1];
     t.nats = 1.0f / static_cast<float>(h[2]);
-    t.firstChild = reinterpret_cast<const uint32_t*>(blob.data + 24);
-    t.cost = reinterpret_cast<const uint16_t*>(blob.data + 24 + 4 * (t.nodes + 1));
-    t.character = blob.data + 24 + 4 * (t.nodes + 1) + 2 * t.nodes;
+    t.node = node;
     return t;
 }
 
@@ -43,14 +59,29 @@ const WordTrie& Trie() {
     return trie;
 }
 
-// The child of `node` for `c`, or 0.
-uint32_t Child(const WordTrie& t, uint32_t node, char32_t c) {
+// The child of `parent` for `c`, or 0.
+uint32_t Child(const WordTrie& t, uint32_t parent, char32_t c) {
     if (!IsThai(c)) return 0;
     const uint8_t offset = static_cast<uint8_t>(c - 0x0E00);
-    const uint8_t* begin = t.character + t.firstChild[node];
-    const uint8_t* end = t.character + t.firstChild[node + 1];
-    const uint8_t* at = std::lower_bound(begin, end, offset);
-    return at != end && *at == offset ? static_cast<uint32_t>(at - t.character) : 0;
+    if (parent == 0) return offset < 128 ? t.rootChild[offset] : 0;
+    const WordNode& p = t.node[parent];
+    uint32_t lo = p.firstChild, count = p.children;
+    // Halve a long list down to a short one that still holds the first
+    // child not below `offset`, then scan it.
+    while (count > kShortChildren) {
+        const uint32_t half = count / 2;
+        if (t.node[lo + half].character < offset) {
+            lo += half + 1;
+            count -= half + 1;
+        } else {
+            count = half + 1;
+        }
+    }
+    for (const uint32_t end = lo + count; lo < end; ++lo) {
+        const uint8_t at = t.node[lo].character;
+        if (at >= offset) return at == offset ? lo : 0;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -65,8 +96,9 @@ size_t FindThaiWords(std::u32string_view text, size_t start, ThaiWordMatch* out,
         node = Child(t, node, text[i]);
         if (read) *read = i - start + 1;
         if (!node) break;
-        if (t.cost[node] != kNotAWord) {
-            out[found++] = {static_cast<uint32_t>(i - start + 1), -static_cast<float>(t.cost[node]) * t.nats};
+        const uint16_t cost = t.node[node].cost;
+        if (cost != kNotAWord) {
+            out[found++] = {static_cast<uint32_t>(i - start + 1), -static_cast<float>(cost) * t.nats};
         }
     }
     return found;
@@ -80,7 +112,7 @@ bool IsThaiWord(std::u32string_view word) {
         node = Child(t, node, c);
         if (!node) return false;
     }
-    return t.cost[node] != kNotAWord;
+    return t.node[node].cost != kNotAWord;
 }
 
 size_t ThaiWordCount() {
