@@ -8,9 +8,11 @@ Only words made wholly of Thai characters (U+0E01..U+0E5B) are kept. Each
 word's cost is -ln(count / total of all counts of the file), in units of
 1/1024 nat. The words form a trie in breadth-first order: the root, then each
 depth's nodes grouped by parent and sorted by character, so a node's children
-are contiguous. Per node: the character (its offset from U+0E00, one byte),
-the cost of the word that ends there (0xFFFF: none), the index of its first
-child (one more entry closes the last node's children).
+are contiguous. Each node is one record of 8 bytes: the index of its first
+child (4 bytes), the cost of the word that ends there (2 bytes, 0xFFFF: none),
+its character (its offset from U+0E00) and its number of children (a byte
+each). A search step reads one node's children, and finds in the record of the
+one it takes its cost and its own children, without another look-up.
 
 Usage: python3 scripts/make_thai_words.py data/corpus/thai-word-frequencies.tsv data/models/thai_words.bin
        python3 scripts/make_thai_words.py --list data/corpus/thai-word-frequencies.tsv > words.txt
@@ -72,12 +74,11 @@ def main():
             costs.append(min(NOT_A_WORD - 1, int(round(-math.log(words[p] / total) * SCALE))))
         else:
             costs.append(NOT_A_WORD)
-    out = bytearray(struct.pack('<8s4I', b'TVWORDS1', len(nodes), len(words), SCALE, 0))
-    out += struct.pack('<%dI' % len(first_child), *first_child)
-    out += struct.pack('<%dH' % len(costs), *costs)
-    out += struct.pack('<%dB' % len(nodes), *[ord(p[-1]) - 0x0E00 if p else 0 for p in nodes])
-    while len(out) % 4:
-        out.append(0)
+    out = bytearray(struct.pack('<8s4I', b'TVWORDS2', len(nodes), len(words), SCALE, 0))
+    for i, p in enumerate(nodes):
+        children = first_child[i + 1] - first_child[i]
+        assert children < 256
+        out += struct.pack('<IHBB', first_child[i], costs[i], ord(p[-1]) - 0x0E00 if p else 0, children)
     with open(target, 'wb') as f:
         f.write(bytes(out))
     print('%s: %d bytes, %d words, %d nodes' % (target, len(out), len(words), len(nodes)), file=sys.stderr)
