@@ -1141,6 +1141,18 @@ struct JudgedRuns {
 // reading, cutting and looking up the run anew. Each gives JudgeRun's Run in
 // *r, and true; or false where the run is not such a one.
 //
+// The run at `start` judged to stay as it is, with the line's records of it
+// as it stands and of its reading.
+Run KeptRun(size_t start, size_t length, ScoredText& stands, ScoredText& reads) {
+    Run r;
+    r.start = start;
+    r.length = length;
+    r.scored[0] = &stands;
+    r.scored[1] = &reads;
+    r.scoredAge = tScores.age;
+    return r;
+}
+
 // A run read to Thai whole (`before`, typed as `typed`) whose reading holds
 // Thai units only, each a key of the layout that gives `typed` back: it
 // holds no ASCII, so it is no protected run; its direction is to English;
@@ -1168,14 +1180,9 @@ bool JudgePutBackThaiRun(std::u16string_view line, size_t start, size_t length, 
     }
     ScoredText& stands = *before.scored[1];
     ScoredText& reads = *before.scored[0];
-    *r = Run{};
-    r->start = start;
-    r->length = length;
+    *r = KeptRun(start, length, stands, reads);
     r->direction = kToEnglish;
     r->last = length;
-    r->scored[0] = &stands;
-    r->scored[1] = &reads;
-    r->scoredAge = tScores.age;
     if (FallsFarBehind(stands, reads)) {
         r->gain = r->ownGain = -kMostLoss;
         return true;
@@ -1185,12 +1192,7 @@ bool JudgePutBackThaiRun(std::u16string_view line, size_t start, size_t length, 
     double best = ScoreOf(reads, floor);
     if (best <= -1e300) {
         // JudgeRun leaves such a run as it is.
-        *r = Run{};
-        r->start = start;
-        r->length = length;
-        r->scored[0] = &stands;
-        r->scored[1] = &reads;
-        r->scoredAge = tScores.age;
+        *r = KeptRun(start, length, stands, reads);
         return true;
     }
     // No unit of the reading is the run's own: the two are weighed whole.
@@ -1224,12 +1226,7 @@ bool JudgePutBackEnglishRun(std::u16string_view line, size_t start, size_t lengt
     if (IsIdentifierRun(run, layout)) return false;
     ScoredText& stands = *before.scored[1];
     ScoredText& reads = *before.scored[0];
-    *r = Run{};
-    r->start = start;
-    r->length = length;
-    r->scored[0] = &stands;
-    r->scored[1] = &reads;
-    r->scoredAge = tScores.age;
+    *r = KeptRun(start, length, stands, reads);
     if (FallsFarBehind(stands, reads)) {
         r->direction = kToThai;
         r->gain = r->ownGain = -kMostLoss;
