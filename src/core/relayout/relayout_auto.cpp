@@ -506,10 +506,7 @@ constexpr double kFarBehind = 48.0;
     // The scores of both texts whole come next: their ends, found here one
     // after the other, are read from the model side by side too.
     for (ScoredText* s : {&stands, &reads}) {
-        if (!s->ended && s->steps.size() == s->text.size()) {
-            s->end = ModelEnd(*s->model, s->text.empty() ? ModelStart(*s->model) : s->steps.back().after);
-            s->ended = true;
-        }
+        if (s->steps.size() == s->text.size()) EndOf(*s);
     }
     return false;
 }
