@@ -967,8 +967,8 @@ constexpr size_t kMostKeptRuns = 4096;
 // other: where the choice still comes out that state for every run, and
 // strictly, it is the choice with their true gains too (no other choice
 // holds more of them).
-std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vector<RunText>& texts, KeyLayout layout,
-                                  bool* strict = nullptr, int assumed = -1, double margin = 0.0) {
+void ChooseWrongRuns(const std::vector<Run>& runs, const std::vector<RunText>& texts, KeyLayout layout,
+                     std::vector<bool>* chosen, bool* strict = nullptr, int assumed = -1, double margin = 0.0) {
     const double wrongLine = layout == kPattachote ? kWrongLinePattachote : kWrongLine;
     const size_t n = runs.size();
     // best[i][s]: the most a choice for runs [0, i] can win with run i in
@@ -1002,8 +1002,9 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vecto
             best[2 * i + s] = std::max(stay, change) + gain[s];
         }
     }
-    std::vector<bool> wrong(n);
-    if (n == 0) return wrong;
+    std::vector<bool>& wrong = *chosen;
+    wrong.assign(n, false);
+    if (n == 0) return;
     int s = best[2 * (n - 1) + 1] > best[2 * (n - 1)] ? 1 : 0;
     if (strict) *strict = std::abs(best[2 * (n - 1) + 1] - best[2 * (n - 1)]) > margin;
     for (size_t i = n; i-- > 0;) {
@@ -1017,7 +1018,6 @@ std::vector<bool> ChooseWrongRuns(const std::vector<Run>& runs, const std::vecto
         from = {};
         even = {};
     }
-    return wrong;
 }
 
 // By how much a choice must win for ChooseWrongRuns to call it strict where
@@ -1027,7 +1027,8 @@ constexpr double kClearMargin = 1e-6;
 // ChooseWrongRuns, where the runs' own gains all say one thing (all right,
 // or all typed wrong) first tried without what the runs side by side in
 // that state gain from each other, which the choice then need not score.
-std::vector<bool> ChooseRunsLikely(const std::vector<Run>& runs, const std::vector<RunText>& texts, KeyLayout layout) {
+void ChooseRunsLikely(const std::vector<Run>& runs, const std::vector<RunText>& texts, KeyLayout layout,
+                      std::vector<bool>* wrong) {
     bool anyWrong = false, anyRight = false;
     for (const Run& r : runs) {
         if (r.direction == kKeep && !r.identifier) continue;
@@ -1036,12 +1037,12 @@ std::vector<bool> ChooseRunsLikely(const std::vector<Run>& runs, const std::vect
     if (anyWrong != anyRight) {
         const int likely = anyWrong ? 1 : 0;
         bool strict = false;
-        std::vector<bool> wrong = ChooseWrongRuns(runs, texts, layout, &strict, likely, kClearMargin);
-        if (strict && std::count(wrong.begin(), wrong.end(), likely == 1) == static_cast<std::ptrdiff_t>(wrong.size())) {
-            return wrong;
+        ChooseWrongRuns(runs, texts, layout, wrong, &strict, likely, kClearMargin);
+        if (strict && std::count(wrong->begin(), wrong->end(), likely == 1) == static_cast<std::ptrdiff_t>(wrong->size())) {
+            return;
         }
     }
-    return ChooseWrongRuns(runs, texts, layout);
+    ChooseWrongRuns(runs, texts, layout, wrong);
 }
 
 // What a line's runs typed on US keys must show before they are put back in
@@ -1089,8 +1090,8 @@ bool ReadsAsLatin(std::u16string_view line, const Run& r) {
 
 // Takes back the choice of the runs on US keys judged wrong where together
 // they do not show it clearly (see kLeastMeanGain); runs typed on the Thai
-// layout keep theirs.
-void KeepUnclearUsRuns(std::u16string_view line, const std::vector<Run>& runs, std::vector<bool>* wrong) {
+// layout keep theirs. Whether it took any back.
+bool KeepUnclearUsRuns(std::u16string_view line, const std::vector<Run>& runs, std::vector<bool>* wrong) {
     double total = 0;
     size_t count = 0;
     for (size_t k = 0; k < runs.size(); ++k) {
@@ -1099,7 +1100,7 @@ void KeepUnclearUsRuns(std::u16string_view line, const std::vector<Run>& runs, s
             ++count;
         }
     }
-    if (count == 0) return;
+    if (count == 0) return false;
     bool latin = false;
     for (size_t k = 0; k < runs.size() && !latin; ++k) {
         const bool judgedWrong = (*wrong)[k] && runs[k].direction == kToThai;
@@ -1107,10 +1108,11 @@ void KeepUnclearUsRuns(std::u16string_view line, const std::vector<Run>& runs, s
     }
     const bool unclear = (count >= kManyRuns && total < kLeastMeanGain * static_cast<double>(count)) ||
                          (latin && total < kNeedAmidLatin);
-    if (!unclear) return;
+    if (!unclear) return false;
     for (size_t k = 0; k < runs.size(); ++k) {
         if (runs[k].direction == kToThai) (*wrong)[k] = false;
     }
+    return true;
 }
 
 // Whether the line holds a letter of another script (é, ł, Ж, 日): a line of
@@ -1252,9 +1254,10 @@ bool JudgePutBackEnglishRun(std::u16string_view line, size_t start, size_t lengt
 // of the Thai layout's keys: only for those does JudgeRun look beyond the
 // run itself (at whether a bracket or quotation mark lacks its partner in
 // the line).
-std::vector<Run> JudgeRuns(std::u16string_view line, KeyLayout layout, bool atMost = false,
-                           const JudgedRuns* before = nullptr) {
-    std::vector<Run> runs;
+void JudgeRuns(std::u16string_view line, KeyLayout layout, std::vector<Run>* judged, bool atMost = false,
+               const JudgedRuns* before = nullptr) {
+    std::vector<Run>& runs = *judged;
+    runs.clear();
     size_t j = 0;
     for (size_t i = 0; i < line.size();) {
         if (IsRunSeparator(line[i])) {
@@ -1286,8 +1289,16 @@ std::vector<Run> JudgeRuns(std::u16string_view line, KeyLayout layout, bool atMo
         runs.push_back(JudgeRun(line, i, end - i, layout, false, atMost));
         i = end;
     }
-    return runs;
 }
+
+// What PutBackLine and StandsAsPutBack work in, kept from line to line: the
+// line's runs, their texts, and the choice. The one never calls the other.
+struct LineScratch {
+    std::vector<Run> runs;
+    std::vector<RunText> texts;
+    std::vector<bool> wrong;
+};
+thread_local LineScratch tLineScratch;
 
 // How PutBackLine treats a line that its runs alone do not show clearly.
 struct LineGuards {
@@ -1304,7 +1315,9 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
                            JudgedRuns* judged = nullptr) {
     LineGuards none;
     if (!guards) guards = &none;
-    std::vector<Run> runs = JudgeRuns(line, layout, false, before);
+    LineScratch& scratch = tLineScratch;
+    std::vector<Run>& runs = scratch.runs;
+    JudgeRuns(line, layout, &runs, false, before);
     // Where a run read as English shows a sign typed with the Thai layout's
     // keys (ใ for '.', ม for ',', ๖ for '(', จ for '0'), the line's signs
     // were all typed so: its runs to English are judged again on that.
@@ -1339,15 +1352,15 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
         guards->held = guards->held || runs[0].gain > 0;
         return std::u16string(line);
     }
-    std::vector<RunText> texts;
-    texts.reserve(runs.size());
+    std::vector<RunText>& texts = scratch.texts;
+    texts.clear();
     for (const Run& r : runs) texts.push_back(TextOf(line, r, layout));
     std::u16string out(line);
-    std::vector<bool> wrong = ChooseRunsLikely(runs, texts, layout);
+    std::vector<bool>& wrong = scratch.wrong;
+    ChooseRunsLikely(runs, texts, layout, &wrong);
     if (!guards->bold) {
-        const std::vector<bool> chosen = wrong;
-        KeepUnclearUsRuns(line, runs, &wrong);
-        guards->held = guards->held || wrong != chosen;
+        const bool tookBack = KeepUnclearUsRuns(line, runs, &wrong);
+        guards->held = guards->held || tookBack;
     }
     for (size_t k = 0; k < runs.size(); ++k) {
         const Run& r = runs[k];
@@ -1366,7 +1379,7 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
     // Only a line that changed is judged again.
     if (judged && !judged->putBack.empty()) {
         judged->line = line;
-        judged->runs = std::move(runs);
+        judged->runs.swap(runs);
     }
     return out;
 }
@@ -1377,7 +1390,9 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
 // is, each step of it ahead of the other way. A run's true gain is no more,
 // so the true choice is the same. Where that does not show it, false.
 bool StandsAsPutBack(std::u16string_view line, KeyLayout layout, const JudgedRuns* before = nullptr) {
-    std::vector<Run> runs = JudgeRuns(line, layout, true, before);
+    LineScratch& scratch = tLineScratch;
+    std::vector<Run>& runs = scratch.runs;
+    JudgeRuns(line, layout, &runs, true, before);
     // PutBackLine judges again where signs were typed with the Thai
     // layout's keys; that is not shown here.
     for (const Run& r : runs) {
@@ -1397,11 +1412,12 @@ bool StandsAsPutBack(std::u16string_view line, KeyLayout layout, const JudgedRun
     if (runs.size() == 1 && runs[0].direction == kToThai && line[runs[0].start] == u'-' && runs[0].gain < kLoneOptionGain) {
         return true;
     }
-    std::vector<RunText> texts;
-    texts.reserve(runs.size());
+    std::vector<RunText>& texts = scratch.texts;
+    texts.clear();
     for (const Run& r : runs) texts.push_back(TextOf(line, r, layout));
     bool strict = false;
-    const std::vector<bool> wrong = ChooseWrongRuns(runs, texts, layout, &strict, 0, kClearMargin);
+    std::vector<bool>& wrong = scratch.wrong;
+    ChooseWrongRuns(runs, texts, layout, &wrong, &strict, 0, kClearMargin);
     return strict && std::find(wrong.begin(), wrong.end(), true) == wrong.end();
 }
 
@@ -1450,7 +1466,14 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     RelayoutCounts changed;
     double gain = 0;
     LineGuards guards;
-    JudgedRuns judgedRuns;
+    // Kept from line to line, as the scratch of PutBackLine is; after a line
+    // of very many runs, their room goes.
+    thread_local JudgedRuns judgedRuns;
+    judgedRuns.putBack.clear();
+    if (judgedRuns.runs.capacity() > kMostKeptRuns) {
+        judgedRuns.runs = {};
+        tLineScratch = {};
+    }
     std::u16string out = PutBackLine(line, &changed, layout, &gain, &guards, nullptr, &judgedRuns);
     if (out == line) {
         if (guards.held) HoldBack(line, layout, &judged);
