@@ -200,7 +200,7 @@ bool IsIdentifierRun(std::u16string_view run, KeyLayout layout) {
     if (commas >= 3 && shortPieces >= commas) return true;
     // A letter then a digit, four times in a row, not all the same letter;
     // or a letter or two then digits.
-    for (size_t i = 0; i + 7 < core.size(); ++i) {
+    for (size_t i = 0; digits >= 4 && i + 7 < core.size(); ++i) {
         bool turns = true, differ = false;
         for (size_t k = 0; k < 8; k += 2) {
             turns = turns && IsAsciiLetter(core[i + k]) && IsAsciiDigit(core[i + k + 1]);
@@ -218,8 +218,9 @@ bool IsIdentifierRun(std::u16string_view run, KeyLayout layout) {
     // Quoted with backticks; options of one letter each in both cases
     // (`gGaAuU`).
     if (run[0] == u'`' && run.size() > 1 && IsAsciiLetter(run[1])) return true;
+    // Each pair holds a capital, and no two pairs share a letter.
     size_t casePairs = 0;
-    for (size_t i = 0; i + 1 < core.size(); ++i) {
+    for (size_t i = 0; upper >= 3 && i + 1 < core.size(); ++i) {
         if (IsAsciiLetter(core[i]) && core[i] != core[i + 1] && (core[i] | 0x20) == (core[i + 1] | 0x20)) {
             ++casePairs;
             ++i;
@@ -254,7 +255,7 @@ bool IsIdentifierRun(std::u16string_view run, KeyLayout layout) {
     // One tone mark or vowel sign over and over.
     if (core.size() >= 3) {
         bool same = true;
-        for (char16_t c : core) same = same && c == core[0];
+        for (size_t i = 1; i < core.size() && same; ++i) same = core[i] == core[0];
         const char16_t thai = UsKeyToThai(core[0], layout);
         if (same && ((thai >= 0x0E31 && thai <= 0x0E3A && thai != 0x0E32 && thai != 0x0E33) || (thai >= 0x0E47 && thai <= 0x0E4E))) {
             return true;
