@@ -296,6 +296,8 @@ struct ScoredText {
     std::vector<Step> steps;  // of text[0, steps.size()), each with the state after it
     float end = 0;                   // ModelEnd after the whole text, once `ended`
     bool ended = false;
+    double score = 0;                // ScoreOf the whole text, once `scored`
+    bool scored = false;
     // JoinGain of this text after a neighbour's text that leaves the model
     // in state `first`.
     std::vector<std::pair<uint32_t, double>> joins;
@@ -348,6 +350,7 @@ void Restart(ScoredText* s, TextModelId id, uint64_t hash, std::u16string_view t
     s->text.assign(text);
     s->steps.clear();
     s->ended = false;
+    s->scored = false;
     s->joins.clear();
 }
 
@@ -443,12 +446,17 @@ float EndOf(ScoredText& s) {
 // once the sum falls below `floor`, the sum so far (log-probabilities are
 // never positive, so that is as much as the whole could reach).
 double ScoreOf(ScoredText& s, double floor = -1e300) {
+    // The sum only falls from step to step: a whole score at or above the
+    // floor never fell below it on the way, and the sum comes out the same.
+    if (s.scored && s.score >= floor) return s.score;
     double sum = 0;
     for (size_t i = 0; i < s.text.size(); ++i) {
         sum += StepOf(s, i);
         if (sum < floor) return sum;
     }
-    return sum + EndOf(s);
+    s.score = sum + EndOf(s);
+    s.scored = true;
+    return s.score;
 }
 
 // The same for `text` under model `id`.
