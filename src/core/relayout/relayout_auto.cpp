@@ -571,6 +571,29 @@ inline bool IsThaiKey(char16_t c, const KeyTable& keys) {
     return k >= 0 ? keys.thaiKey[k] != 0 : IsThaiKeyChar(c, keys.layout);
 }
 
+// IsIdentifierRun of a run of ASCII letters only, `upper` of them capitals:
+// of its tests only those of capitals, of pairs of a letter in both cases,
+// and of one tone mark or vowel sign over and over can hold.
+bool IsLetterIdentifier(std::u16string_view run, size_t upper, const KeyTable& keys) {
+    if (run.size() >= 2 && upper == run.size()) return true;
+    if (upper >= 3) {
+        size_t casePairs = 0;
+        for (size_t i = 0; i + 1 < run.size(); ++i) {
+            if (run[i] != run[i + 1] && (run[i] | 0x20) == (run[i + 1] | 0x20)) {
+                ++casePairs;
+                ++i;
+            }
+        }
+        if (casePairs >= 3) return true;
+    }
+    if (run.size() < 3) return false;
+    for (size_t i = 1; i < run.size(); ++i) {
+        if (run[i] != run[0]) return false;
+    }
+    const char16_t thai = keys.usToThai[run[0]];
+    return (thai >= 0x0E31 && thai <= 0x0E3A && thai != 0x0E32 && thai != 0x0E33) || (thai >= 0x0E47 && thai <= 0x0E4E);
+}
+
 // Whether run[i] is one of three or more of the same US sign in a row whose
 // Thai character is no letter (`*****`, `-----`, `"""` for `...`): signs typed
 // for show. They weigh in neither score, and come back only where the Thai
@@ -1227,11 +1250,13 @@ bool JudgePutBackEnglishRun(std::u16string_view line, size_t start, size_t lengt
     }
     const KeyTable& keys = KeysOf(layout);
     const std::u16string_view run = line.substr(start, length);
+    size_t upper = 0;
     for (size_t i = 0; i < length; ++i) {
         const char16_t c = run[i];
         if (!IsAsciiLetter(c) || !keys.usKey[c] || keys.usToThai[c] != typed[i] || typed[i] == c) return false;
+        upper += IsAsciiUpper(c);
     }
-    if (IsIdentifierRun(run, layout)) return false;
+    if (IsLetterIdentifier(run, upper, keys)) return false;
     ScoredText& stands = *before.scored[1];
     ScoredText& reads = *before.scored[0];
     *r = KeptRun(start, length, stands, reads);
