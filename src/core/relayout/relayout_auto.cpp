@@ -721,12 +721,20 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     // may turn the latter after all).
     std::vector<unsigned char>& show = scratch.show;
     show.assign(length, 0);
-    bool anyShow = false, anyKept = false;
-    for (size_t i = 0; i < length; ++i) {
-        const bool sign = direction == kToThai && IsShowSign(run, i, keys);
-        show[i] = sign || IsNeutral(run, i);
-        anyShow = anyShow || sign;
-        anyKept = anyKept || show[i];
+    bool anyShow = false, anyKept = false, onlyThai = direction == kToEnglish;
+    if (direction == kToThai) {
+        for (size_t i = 0; i < length; ++i) {
+            const bool sign = IsShowSign(run, i, keys);
+            show[i] = sign || IsNeutral(run, i);
+            anyShow = anyShow || sign;
+            anyKept = anyKept || show[i];
+        }
+    } else {
+        for (size_t i = 0; i < length; ++i) {
+            show[i] = IsNeutral(run, i);
+            anyKept = anyKept || show[i];
+            onlyThai = onlyThai && (show[i] || IsThaiUnit(run[i]));
+        }
     }
     // The readings: the whole run, and the run within the signs around it
     // kept as typed; to English, also with only its Thai put back.
@@ -772,6 +780,12 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     for (size_t i = 0; i < count; ++i) {
         const Candidate& c = candidates[i];
         std::u16string& reading = readings[i];
+        // Where all but the neutral characters are Thai, the reading of
+        // the Thai alone is the whole reading.
+        if (c.thaiOnly && onlyThai && c.first == 0 && c.last == length) {
+            seen[i] = true;
+            continue;
+        }
         if (i > 0) ReadInto(&reading, run, direction, c.first, c.last, c.thaiOnly, false, keys);
         seen[i] = reading == run;
         for (size_t k = 0; k < i; ++k) seen[i] = seen[i] || reading == readings[k];
@@ -1334,6 +1348,17 @@ struct LineScratch {
 };
 thread_local LineScratch tLineScratch;
 
+// Whether `text` holds a Thai character whose key gives an ASCII sign other
+// than `'` (ใ for '.', ม for ',', ๖ for '(', จ for '0').
+bool HoldsKeyedSign(std::u16string_view text, const KeyTable& keys) {
+    for (char16_t c : text) {
+        if (!IsThaiUnit(c)) continue;
+        const char16_t us = keys.thaiToUs[0x80 + (c - 0x0E00)];
+        if (us < 0x80 && !IsAsciiLetter(us) && us != u'\'') return true;
+    }
+    return false;
+}
+
 // How PutBackLine treats a line that its runs alone do not show clearly.
 struct LineGuards {
     bool bold = false;     // put it back all the same (the lines around it vouch for it)
@@ -1359,11 +1384,8 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
     bool signsKeyed = false;
     for (const Run& r : runs) {
         if (r.direction != kToEnglish || r.gain <= 0) continue;
-        for (size_t k = r.first; k < r.last; ++k) {
-            const char16_t c = line[r.start + k];
-            const char16_t us = ThaiKeyToUs(c, layout);
-            signsKeyed = signsKeyed || (IsThaiUnit(c) && us < 0x80 && !IsAsciiLetter(us) && us != u'\'');
-        }
+        signsKeyed = HoldsKeyedSign(line.substr(r.start + r.first, r.last - r.first), KeysOf(layout));
+        if (signsKeyed) break;
     }
     if (signsKeyed) {
         for (Run& r : runs) {
@@ -1431,11 +1453,7 @@ bool StandsAsPutBack(std::u16string_view line, KeyLayout layout, const JudgedRun
     // layout's keys; that is not shown here.
     for (const Run& r : runs) {
         if (r.direction != kToEnglish || r.gain <= 0) continue;
-        for (size_t k = r.first; k < r.last; ++k) {
-            const char16_t c = line[r.start + k];
-            const char16_t us = ThaiKeyToUs(c, layout);
-            if (IsThaiUnit(c) && us < 0x80 && !IsAsciiLetter(us) && us != u'\'') return false;
-        }
+        if (HoldsKeyedSign(line.substr(r.start + r.first, r.last - r.first), KeysOf(layout))) return false;
     }
     // PutBackLine's guards for a line of one run hold it as it is.
     if (runs.size() == 1 && runs[0].direction != kKeep &&
