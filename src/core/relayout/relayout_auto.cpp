@@ -500,6 +500,8 @@ constexpr double kFarBehind = 48.0;
     ModelState standsState = stands.steps.empty() ? ModelStart(standsModel) : stands.steps.back().after;
     ModelState readsState = reads.steps.empty() ? ModelStart(readsModel) : reads.steps.back().after;
     double lead = 0;
+    // Each text's sum as ScoreOf takes it, step by step from the start.
+    double standsSum = 0, readsSum = 0;
     for (size_t i = 0; i < n; ++i) {
         if (i == stands.steps.size()) {
             const float p = ModelStep(standsModel, &standsState, stands.text[i]);
@@ -509,13 +511,22 @@ constexpr double kFarBehind = 48.0;
             const float p = ModelStep(readsModel, &readsState, reads.text[i]);
             reads.steps.push_back({p, readsState});
         }
-        lead += stands.steps[i].logProbability - reads.steps[i].logProbability;
+        const float standsStep = stands.steps[i].logProbability, readsStep = reads.steps[i].logProbability;
+        standsSum += standsStep;
+        readsSum += readsStep;
+        lead += standsStep - readsStep;
         if (lead > kFarBehind) return true;
     }
     // The scores of both texts whole come next: their ends, found here one
-    // after the other, are read from the model side by side too.
-    for (ScoredText* s : {&stands, &reads}) {
-        if (s->steps.size() == s->text.size()) EndOf(*s);
+    // after the other, are read from the model side by side too, and a text
+    // summed whole here is scored.
+    if (n == stands.text.size() && !stands.scored) {
+        stands.score = standsSum + EndOf(stands);
+        stands.scored = true;
+    }
+    if (n == reads.text.size() && !reads.scored) {
+        reads.score = readsSum + EndOf(reads);
+        reads.scored = true;
     }
     return false;
 }
