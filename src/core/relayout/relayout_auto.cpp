@@ -700,6 +700,74 @@ struct RunScratch {
 };
 thread_local RunScratch tRunScratch;
 
+// JudgeRun of a run that has a single reading, judged in one pass: all of
+// it Thai characters, each a key of the layout, or all of it US keys (no
+// identifier, no '~' past its start, no sign three times in a row, no sign
+// around it at either end); and no unit of it its own reading. Such a run is
+// no protected run, and holds no neutral character, no sign typed for show
+// and no sign around it, so JudgeRun weighs its whole reading alone, against
+// the run as it stands on every unit. Fills *r and gives true; or false, *r
+// untouched, where the run is not such a one.
+bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, RunScratch& scratch, Run* r) {
+    const size_t length = run.size();
+    if (length == 0) return false;
+    std::u16string& reading = scratch.readings[0];
+    reading.resize(length);
+    char16_t* o = reading.data();
+    bool letter = false;
+    Direction direction;
+    if (IsThaiUnit(run[0])) {
+        direction = kToEnglish;
+        for (size_t i = 0; i < length; ++i) {
+            const char16_t c = run[i];
+            if (!IsThaiUnit(c)) return false;
+            const size_t k = 0x80 + (c - 0x0E00);
+            if (!keys.thaiKey[k] || keys.thaiToUs[k] == c) return false;
+            o[i] = keys.thaiToUs[k];
+            letter = letter || !IsThaiDigit(c);
+        }
+    } else {
+        direction = kToThai;
+        if (kEdgeSigns.find(run[0]) != std::u16string_view::npos || kEdgeSigns.find(run[length - 1]) != std::u16string_view::npos) {
+            return false;
+        }
+        size_t repeated = 0;
+        for (size_t i = 0; i < length; ++i) {
+            const char16_t c = run[i];
+            if (c >= 0x80 || !keys.usKey[c] || (c == u'~' && i > 0) || keys.usToThai[c] == c) return false;
+            const bool isLetter = IsAsciiLetter(c);
+            repeated = i > 0 && c == run[i - 1] ? repeated + 1 : 1;
+            if (!isLetter && repeated >= 3) return false;
+            o[i] = keys.usToThai[c];
+            letter = letter || isLetter;
+        }
+        if (IsIdentifierRun(run, keys.layout)) return false;
+    }
+    ScoredText& stands = ScoredOf(direction == kToThai ? kEnglishModel : kThaiModel, run);
+    ScoredText& reads = ScoredOf(direction == kToThai ? kThaiModel : kEnglishModel, reading);
+    r->scored[0] = &stands;
+    r->scored[1] = &reads;
+    r->scoredAge = tScores.age;
+    if (FallsFarBehind(stands, reads)) {
+        r->direction = direction;
+        r->gain = r->ownGain = -kMostLoss;
+        r->last = length;
+        return true;
+    }
+    const double asItStands = atMost && direction == kToThai ? ScoreOf(stands) : ScoreAsItStands(stands);
+    const double floor = asItStands - kMostLoss - kScoreSlack;
+    double best = ScoreOf(reads, floor);
+    if (best <= -1e300) return true;
+    r->first = 0;
+    r->last = length;
+    best = best < floor ? -kMostLoss : best - asItStands;
+    r->direction = direction;
+    r->gain = r->ownGain = std::max(best, -kMostLoss);
+    r->weak = length <= kShortRun || !letter;
+    if (r->weak) r->gain = std::clamp(r->gain, -kShortWeight, kShortWeight);
+    return true;
+}
+
 // With `atMost`, the gain may come out more than it is, never less: where a
 // single reading is weighed, the run as it stands is weighed as English only,
 // without other languages' text that might read better still. Runs so judged
@@ -716,6 +784,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     if (tScores.units > kMostScoredUnits) ForgetScores();
     const KeyTable& keys = KeysOf(layout);
     RunScratch& scratch = tRunScratch;
+    if (JudgePlainRun(run, keys, atMost, scratch, &r)) return r;
     const Direction direction = DirectionOf(run, layout);
     if (direction == kKeep) return r;
     if (direction == kToThai && IsIdentifierRun(run, layout)) {
