@@ -1602,7 +1602,7 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     // of very many runs, their room goes.
     thread_local JudgedRuns judgedRuns;
     judgedRuns.putBack.clear();
-    if (judgedRuns.runs.capacity() > kMostKeptRuns) {
+    if (judgedRuns.runs.capacity() > kMostKeptRuns || tLineScratch.runs.capacity() > kMostKeptRuns) {
         judgedRuns.runs = {};
         tLineScratch = {};
     }
