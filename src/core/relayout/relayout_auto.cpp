@@ -700,14 +700,14 @@ struct RunScratch {
 };
 thread_local RunScratch tRunScratch;
 
-// JudgeRun of a run that has a single reading, judged in one pass: all of
-// it Thai characters, each a key of the layout, or all of it US keys (no
-// identifier, no '~' past its start, no sign three times in a row, no sign
-// around it at either end); and no unit of it its own reading. Such a run is
-// no protected run, and holds no neutral character, no sign typed for show
-// and no sign around it, so JudgeRun weighs its whole reading alone, against
-// the run as it stands on every unit. Fills *r and gives true; or false, *r
-// untouched, where the run is not such a one.
+// JudgeRun of a plain run, judged in one pass: all of it Thai characters,
+// each a key of the layout, or all of it US keys (no identifier, no '~' past
+// its start, no sign three times in a row); and no unit of it its own
+// reading. Such a run is no protected run, and holds no neutral character
+// and no sign typed for show, so JudgeRun weighs its whole reading against
+// the run as it stands on every unit; and, for US keys with signs around
+// them, the reading within the signs too. Fills *r and gives true; or
+// false, *r untouched, where the run is not such a one.
 bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, RunScratch& scratch, Run* r) {
     const size_t length = run.size();
     if (length == 0) return false;
@@ -728,9 +728,6 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
         }
     } else {
         direction = kToThai;
-        if (kEdgeSigns.find(run[0]) != std::u16string_view::npos || kEdgeSigns.find(run[length - 1]) != std::u16string_view::npos) {
-            return false;
-        }
         size_t repeated = 0;
         for (size_t i = 0; i < length; ++i) {
             const char16_t c = run[i];
@@ -754,16 +751,81 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
         r->last = length;
         return true;
     }
-    const double asItStands = atMost && direction == kToThai ? ScoreOf(stands) : ScoreAsItStands(stands);
+    // The signs around a run of US keys, as JudgeRun finds them.
+    size_t leading = 0, trailing = 0;
+    if (direction == kToThai) {
+        while (leading < kMostEdgeSigns && leading < length && kEdgeSigns.find(run[leading]) != std::u16string_view::npos) {
+            ++leading;
+        }
+        while (trailing < kMostEdgeSigns && trailing + leading < length &&
+               kEdgeSigns.find(run[length - 1 - trailing]) != std::u16string_view::npos) {
+            ++trailing;
+        }
+    }
+    const bool edged = leading + trailing > 0 && leading + trailing < length;
+    if (!edged) {
+        const double asItStands = atMost && direction == kToThai ? ScoreOf(stands) : ScoreAsItStands(stands);
+        const double floor = asItStands - kMostLoss - kScoreSlack;
+        double best = ScoreOf(reads, floor);
+        if (best <= -1e300) return true;
+        r->first = 0;
+        r->last = length;
+        best = best < floor ? -kMostLoss : best - asItStands;
+        r->direction = direction;
+        r->gain = r->ownGain = std::max(best, -kMostLoss);
+        r->weak = length <= kShortRun || !letter;
+        if (r->weak) r->gain = std::clamp(r->gain, -kShortWeight, kShortWeight);
+        return true;
+    }
+    // Two readings, each unlike the run and the other on every unit it turns:
+    // the whole run's, and that within the signs around it, which must read
+    // clearly better where a sign is one that English writes.
+    const size_t innerLength = length - leading - trailing;
+    std::u16string& within = scratch.readings[1];
+    within.assign(run);
+    std::copy(reading.begin() + static_cast<std::ptrdiff_t>(leading),
+              reading.begin() + static_cast<std::ptrdiff_t>(length - trailing),
+              within.begin() + static_cast<std::ptrdiff_t>(leading));
+    const double asItStands = ScoreAsItStands(stands);
     const double floor = asItStands - kMostLoss - kScoreSlack;
-    double best = ScoreOf(reads, floor);
-    if (best <= -1e300) return true;
-    r->first = 0;
-    r->last = length;
-    best = best < floor ? -kMostLoss : best - asItStands;
+    double best = -1e300, bestChoice = -1e300;
+    size_t chosen = 0;
+    const double wholeScore = ScoreOf(reads, floor);
+    const double wholeChoice = wholeScore - (EdgesArePunctuation(run, leading, length - trailing) ? kEdgeMargin : 0.0);
+    if (wholeChoice > bestChoice) {
+        bestChoice = wholeChoice;
+        best = wholeScore;
+        r->first = 0;
+        r->last = length;
+    }
+    ScoredText& withinText = ScoredOf(kThaiModel, within);
+    SeedSteps(withinText, reads);
+    const double withinScore = ScoreOf(withinText, floor);
+    if (withinScore > bestChoice) {
+        best = withinScore;
+        chosen = 1;
+        r->first = leading;
+        r->last = length - trailing;
+    }
+    if (best == -1e300) return true;
+    if (best < floor) {
+        best = -kMostLoss;
+    } else if (chosen == 0) {
+        best -= asItStands;
+    } else {
+        // The units the two share, the signs around the run, say nothing.
+        ScoredText& reduced = ScoredOf(kThaiModel, std::u16string_view(within).substr(leading, innerLength));
+        SeedSteps(reduced, reads);
+        const double score = ScoreOf(reduced);
+        best = score - ScoreAsItStandsLike(run.substr(leading, innerLength), false, stands);
+    }
     r->direction = direction;
     r->gain = r->ownGain = std::max(best, -kMostLoss);
-    r->weak = length <= kShortRun || !letter;
+    size_t core = length;
+    for (size_t i = 0; i < length; ++i) {
+        if ((i < leading || i >= length - trailing) && std::u16string_view(u":<>!?(){}\"").find(run[i]) != std::u16string_view::npos) --core;
+    }
+    r->weak = std::min(core, r->last - r->first) <= kShortRun || !letter;
     if (r->weak) r->gain = std::clamp(r->gain, -kShortWeight, kShortWeight);
     return true;
 }
