@@ -225,6 +225,39 @@ TEST(CharModel, ManySymbolsInOneWalkAsOneAtATime) {
     }
 }
 
+// Stepping many states by the same character together gives exactly what
+// ModelStep gives each alone, and moves each state where ModelStep moves it:
+// states of every depth (no context, the line start, deep into Thai, Latin,
+// digits), more of them than one round of the walk holds, the same state
+// twice, and characters of every kind (Thai, a class member, one the model
+// has not seen, the line's own characters).
+TEST(CharModel, ManyStatesSteppedTogetherAsOneAtATime) {
+    for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
+        const CharModel& model = TextModel(id);
+        std::vector<ModelState> states = {ModelState{}, ModelStart(model)};
+        for (std::string_view prefix : {"สวัสดีครับ", "ไม่ได้เป็นอะไร", "ค่าาาา", "the fox 55", "😂😂 ", "ภาษาไทย abc",
+                                        "วันนี้อากาศดีมาก jumps over"}) {
+            ModelState state = ModelStart(model);
+            for (char32_t c : U32(prefix)) {
+                ModelStep(model, &state, c);
+                states.push_back(state);
+            }
+        }
+        states.push_back(states[3]);
+        ASSERT_GT(states.size(), 64u);
+        for (char32_t c : U32("กา่ ze5😂\u0E5B\U0001F600")) {
+            std::vector<ModelState> together = states;
+            std::vector<float> steps(states.size());
+            ModelStepTogether(model, together.data(), together.size(), c, steps.data());
+            for (size_t k = 0; k < states.size(); ++k) {
+                ModelState alone = states[k];
+                ASSERT_EQ(steps[k], ModelStep(model, &alone, c)) << "model " << id << " state " << k;
+                ASSERT_EQ(together[k], alone) << "model " << id << " state " << k;
+            }
+        }
+    }
+}
+
 TEST(CharModel, StepsAddUpToTheScoreAndStateMatters) {
     const CharModel& thai = TextModel(kThaiModel);
     const std::u32string text = U32("กินข้าวยังครับ 555");

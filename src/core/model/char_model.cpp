@@ -363,6 +363,59 @@ void ModelSymbolsLogProbabilities(const CharModel& model, ModelState state, cons
     }
 }
 
+// The walks that have not found `c` yet wait in a list: at each round, each
+// looks in its state's block, and one that finds it there is done; the
+// others add the back-off cost, start reading the block backed off to, and
+// wait for the next round. The sums are those of SymbolCost, term for term.
+void ModelStepTogether(const CharModel& model, ModelState* states, size_t count, char32_t c,
+                       float* logProbabilities) {
+    if (!model.data) {
+        std::fill_n(logProbabilities, count, -16.0f);
+        return;
+    }
+    uint32_t member = 0;
+    const uint32_t symbol = Symbolize(model, c, &member);
+    constexpr size_t kChunk = 64;
+    for (size_t at = 0; at < count; at += kChunk) {
+        const size_t n = std::min(kChunk, count - at);
+        ModelState* const s = states + at;
+        uint32_t cost[kChunk];
+        uint8_t waiting[kChunk];
+        for (size_t k = 0; k < n; ++k) PrefetchBlock(model, s[k].context);
+        for (size_t k = 0; k < n; ++k) {
+            cost[k] = member;
+            waiting[k] = static_cast<uint8_t>(k);
+        }
+        size_t waitingCount = n;
+        while (waitingCount > 0) {
+            size_t stay = 0;
+            for (size_t w = 0; w < waitingCount; ++w) {
+                const uint8_t k = waiting[w];
+                const uint32_t context = s[k].context;
+                if (context == 0) {
+                    cost[k] += RootCost(model, symbol);
+                    s[k].context = EntryNext(model.rootEntries, symbol);
+                    continue;
+                }
+                const uint32_t* block = model.blocks + context;
+                const Children children = ChildrenOf(model, block);
+                const uint32_t i = FindChild(model, children, symbol);
+                if (i < children.n) {
+                    cost[k] += EntryCost(children.entries, i);
+                    s[k].context = EntryNext(children.entries, i);
+                    continue;
+                }
+                cost[k] += block[1] & 0xFFFF;
+                s[k].context = block[0];
+                PrefetchBlock(model, block[0]);
+                waiting[stay++] = k;
+            }
+            waitingCount = stay;
+        }
+        for (size_t k = 0; k < n; ++k) logProbabilities[at + k] = -static_cast<float>(cost[k]) * model.nats;
+    }
+}
+
 double ModelStepBounds(const CharModel& model, std::u32string_view text, bool lineStart, bool lineEnd,
                        float* bounds, double least) {
     if (!model.data) {

@@ -81,6 +81,14 @@ float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32
 void ModelSymbolsLogProbabilities(const CharModel& model, ModelState state, const uint32_t* symbols, size_t count,
                                   float* logProbabilities, ModelState* next);
 
+// ModelStep of the same `c` after each of `count` states, each state moved on
+// past it as ModelStep moves it: the walks down the back-off chains go level
+// by level together, so that the reads of one state's next block overlap
+// those of the others instead of each walk waiting in turn. The numbers are
+// exactly those of ModelStep.
+void ModelStepTogether(const CharModel& model, ModelState* states, size_t count, char32_t c,
+                       float* logProbabilities);
+
 // Bounds of ModelStep along `text`, for scorers that give up on a text once
 // it cannot reach a score: bounds[i] is at least what ModelStep gives text[i]
 // when the text is scored from ModelStart (`lineStart`) or from ModelState{},

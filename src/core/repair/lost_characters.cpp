@@ -172,6 +172,40 @@ float Step(RememberedStep* remembered, ModelState* state, char32_t c) {
     return slot.logProbability;
 }
 
+// Step for each of `count` states (at most kStepsTogether), all by the same
+// character: those the table remembers at once, the others together
+// (ModelStepTogether), then remembered.
+constexpr size_t kStepsTogether = 64;
+
+void StepTogether(RememberedStep* remembered, ModelState* states, size_t count, char32_t c, float* logProbabilities) {
+    uint8_t missed[kStepsTogether];
+    ModelState walked[kStepsTogether];
+    float walkedSteps[kStepsTogether];
+    size_t misses = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const RememberedStep& slot = SlotOf(remembered, states[k], c);
+        if (slot.context == states[k].context && slot.c == c) {
+            states[k].context = slot.next;
+            logProbabilities[k] = slot.logProbability;
+        } else {
+            missed[misses] = static_cast<uint8_t>(k);
+            walked[misses++] = states[k];
+        }
+    }
+    if (misses == 0) return;
+    ModelStepTogether(Thai(), walked, misses, c, walkedSteps);
+    for (size_t j = 0; j < misses; ++j) {
+        const size_t k = missed[j];
+        RememberedStep& slot = SlotOf(remembered, states[k], c);
+        slot.context = states[k].context;
+        slot.c = c;
+        slot.next = walked[j].context;
+        slot.logProbability = walkedSteps[j];
+        states[k] = walked[j];
+        logProbabilities[k] = walkedSteps[j];
+    }
+}
+
 RememberedStep* RememberedSteps() {
     thread_local std::unique_ptr<RememberedStep[]> steps(new RememberedStep[kRememberedSteps]);
     return steps.get();
@@ -393,27 +427,31 @@ bool StepsAfterPlace(ModelState state, std::u32string_view candidates, float* lo
 // change up to i, and reads on until its state is back on the path past
 // `last`, the last place changed; changes[w] ends as the change up to there,
 // and states[w] where the walk stopped. The walks are stepped together, a
-// character at a time, the model's reads for all of them started before the
-// first is stepped: each walk's next state waits on its last step, but the
-// walks do not wait on one another.
+// character at a time (StepTogether): each walk's next state waits on its
+// last step, but the walks do not wait on one another.
+
 void ChangesFrom(const std::u32string& text, const LinePath& path, size_t i, const uint8_t* walks, size_t count,
                  ModelState* states, double* changes, size_t last, size_t to) {
-    const CharModel& thai = Thai();
+    static_assert(kMaxCandidates <= kStepsTogether);
     uint8_t going[kMaxCandidates];  // the walks still going
     size_t n = std::min(count, kMaxCandidates);
     std::copy_n(walks, n, going);
+    ModelState stepped[kMaxCandidates];
+    float steps[kMaxCandidates];
     for (; i < text.size() && i < to && n > 0; ++i) {
         size_t stay = 0;
         for (size_t g = 0; g < n; ++g) {
             const uint8_t w = going[g];
             if (i > last && states[w] == path.states[i]) continue;
+            stepped[stay] = states[w];
             going[stay++] = w;
-            ModelPrefetch(thai, states[w]);
         }
         n = stay;
+        StepTogether(path.remembered, stepped, n, text[i], steps);
         for (size_t g = 0; g < n; ++g) {
             const uint8_t w = going[g];
-            changes[w] += Step(path.remembered, &states[w], text[i]) - path.steps[i];
+            states[w] = stepped[g];
+            changes[w] += steps[g] - path.steps[i];
         }
     }
 }
@@ -850,29 +888,19 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
     for (size_t i = 0; i < text->size(); ++i) {
         if (place == places.size() || places[place].at != i) {
             const char32_t c = (*text)[i];
-            // The steps the table remembers are taken at once; the model's
-            // reads for the others are all started before any of them is
-            // stepped, so that they overlap. (The beam never holds more than
-            // kKeep.)
+            // Every hypothesis steps by the same character: together, so
+            // that the model's reads overlap. (The beam never holds more
+            // than kKeep.)
+            static_assert(kKeep <= kStepsTogether);
             double best = -1e300;
-            uint32_t waiting[kKeep];
-            size_t waitingCount = 0;
+            ModelState states[kKeep];
+            float steps[kKeep];
+            for (size_t k = 0; k < beam.size(); ++k) states[k] = beam[k].state;
+            StepTogether(remembered, states, beam.size(), c, steps);
             for (size_t k = 0; k < beam.size(); ++k) {
                 Hypothesis& h = beam[k];
-                const RememberedStep& slot = SlotOf(remembered, h.state, c);
-                if (slot.context == h.state.context && slot.c == c) {
-                    h.state.context = slot.next;
-                    h.score += slot.logProbability;
-                    Push(&h, c);
-                    best = std::max(best, h.score);
-                } else {
-                    ModelPrefetch(thai, h.state);
-                    waiting[waitingCount++] = static_cast<uint32_t>(k);
-                }
-            }
-            for (size_t k = 0; k < waitingCount; ++k) {
-                Hypothesis& h = beam[waiting[k]];
-                h.score += Step(remembered, &h.state, c);
+                h.state = states[k];
+                h.score += steps[k];
                 Push(&h, c);
                 best = std::max(best, h.score);
             }
