@@ -429,20 +429,47 @@ bool StepsAfterPlace(ModelState state, std::u32string_view candidates, float* lo
 // and states[w] where the walk stopped. The walks are stepped together, a
 // character at a time (StepTogether): each walk's next state waits on its
 // last step, but the walks do not wait on one another.
+//
+// With `least` (only when i is past `last`, so that the characters read are
+// the text's): a caller that wants only the changes not below it lets a walk
+// stop as soon as it cannot end there, and that walk's change is then
+// -infinity. The most a character still to read can add is the most the
+// model can give it (ModelStepBound for the first, ModelStepBoundAfter the
+// character before it for the others) less its step on the path, or nothing
+// once the walk is back on the path; a walk stops when its change and the
+// most of the rest fall short of `least` by more than any rounding.
+constexpr size_t kMostWalked = 8;  // the most characters a walk reads when it may stop
 
 void ChangesFrom(const std::u32string& text, const LinePath& path, size_t i, const uint8_t* walks, size_t count,
-                 ModelState* states, double* changes, size_t last, size_t to) {
+                 ModelState* states, double* changes, size_t last, size_t to,
+                 double least = -std::numeric_limits<double>::infinity()) {
     static_assert(kMaxCandidates <= kStepsTogether);
     uint8_t going[kMaxCandidates];  // the walks still going
     size_t n = std::min(count, kMaxCandidates);
     std::copy_n(walks, n, going);
     ModelState stepped[kMaxCandidates];
     float steps[kMaxCandidates];
-    for (; i < text.size() && i < to && n > 0; ++i) {
+    // rest[j - first]: the most the characters from text[j] to the end can add.
+    const size_t first = i, end = std::min(text.size(), to);
+    const bool stops = least > -std::numeric_limits<double>::infinity() && i < end && end - i <= kMostWalked;
+    double rest[kMostWalked + 1];
+    if (stops) {
+        const CharModel& thai = Thai();
+        rest[end - first] = 0;
+        for (size_t j = end; j-- > first;) {
+            const float most = j == first ? ModelStepBound(thai, text[j]) : ModelStepBoundAfter(thai, text[j - 1], text[j]);
+            rest[j - first] = rest[j + 1 - first] + std::max(0.0, static_cast<double>(most) - path.steps[j]);
+        }
+    }
+    for (; i < end && n > 0; ++i) {
         size_t stay = 0;
         for (size_t g = 0; g < n; ++g) {
             const uint8_t w = going[g];
             if (i > last && states[w] == path.states[i]) continue;
+            if (stops && changes[w] + rest[i - first] < least - kBoundMargin) {
+                changes[w] = -std::numeric_limits<double>::infinity();
+                continue;
+            }
             stepped[stay] = states[w];
             going[stay++] = w;
         }
@@ -522,7 +549,7 @@ void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places, L
                 states[k] = after[k];
                 deltas[k] = steps[k] - path.steps[at];
             }
-            ChangesFrom(*text, path, at + 1, weighed, count, states, deltas, at, at + kWindow);
+            ChangesFrom(*text, path, at + 1, weighed, count, states, deltas, at, at + kWindow, -kWindowSlack);
         }
         for (size_t k = 0; k < place.candidates.size(); ++k) {
             const char32_t c = place.candidates[k];
@@ -685,7 +712,7 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
                     walks[ib] = static_cast<uint8_t>(ib);
                     deltas[ib] = before + (steps[ib] - path.steps[b]);
                 }
-                ChangesFrom(*text, path, b + 1, walks, tried, after, deltas, b, to);
+                ChangesFrom(*text, path, b + 1, walks, tried, after, deltas, b, to, -kWindowSlack);
             }
             for (size_t ib = 0; ib < tried; ++ib) {
                 const double charDelta = walked ? deltas[ib] : ChangeOf(*text, path, a, listA[ia], b, listB[ib], to);
