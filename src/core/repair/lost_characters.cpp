@@ -746,8 +746,9 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
 
 // The candidates of a place ranked by the model after two characters alone,
 // likeliest first, with their probabilities there: kept in a table of the
-// thread indexed by a hash and overwritten on a collision, as the same two
-// characters come back again and again.
+// thread, as the same two characters come back again and again. A hash picks
+// a pair of slots; a ranking not in either takes the place of the one of the
+// two used less recently.
 constexpr size_t kRankSlots = 1 << 13;
 constexpr size_t kMaxRanked = 32;
 static_assert(kMaxRanked <= kMaxCandidates, "Rank reads the symbols SymbolsOf keeps");
@@ -757,6 +758,7 @@ struct alignas(64) RankSlot {
     const char32_t* candidates = nullptr;  // the candidate list, which lasts as long as the program
     uint8_t order[kMaxRanked];             // the candidates' indices, likeliest first
     float logProbabilities[kMaxRanked];    // in that order, so that the likeliest are read together
+    uint8_t older = 0;                     // in the first of a pair: which of the two was used less recently
 };
 
 uint32_t Mix(uint32_t a, uint32_t b) {
@@ -769,33 +771,44 @@ RankSlot* RankSlots() {
     return slots.get();
 }
 
-RankSlot& RankSlotOf(RankSlot* slots, const char32_t* recent, std::u32string_view candidates) {
+// The first of the pair of slots for a ranking.
+RankSlot* RankSlotsOf(RankSlot* slots, const char32_t* recent, std::u32string_view candidates) {
     const uint32_t key = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(candidates.data()) >> 2);
-    return slots[Mix(Mix(recent[0], recent[1]), key) & (kRankSlots - 1)];
+    return slots + 2 * (Mix(Mix(recent[0], recent[1]), key) & (kRankSlots / 2 - 1));
+}
+
+bool Ranks(const RankSlot& slot, const char32_t* recent, std::u32string_view candidates) {
+    return slot.recent[0] == recent[0] && slot.recent[1] == recent[1] && slot.candidates == candidates.data();
 }
 
 const RankSlot& Rank(const CharModel& model, RankSlot* slots, const char32_t* recent, std::u32string_view candidates) {
-    RankSlot& slot = RankSlotOf(slots, recent, candidates);
-    if (slot.recent[0] != recent[0] || slot.recent[1] != recent[1] || slot.candidates != candidates.data()) {
-        slot.recent[0] = recent[0];
-        slot.recent[1] = recent[1];
-        slot.candidates = candidates.data();
-        ModelState state{};
-        if (recent[0]) ModelStep(model, &state, recent[0]);
-        if (recent[1]) ModelStep(model, &state, recent[1]);
-        const ListSymbols& l = *SymbolsOf(candidates);  // kMaxRanked is less than kMaxCandidates
-        const float* members = l.members;
-        float logProbabilities[kMaxRanked];
-        ModelState after[kMaxRanked];
-        ModelSymbolsLogProbabilities(model, state, l.symbols, candidates.size(), logProbabilities, after);
-        for (size_t k = 0; k < candidates.size(); ++k) {
-            logProbabilities[k] += members[k];
-            slot.order[k] = static_cast<uint8_t>(k);
+    RankSlot* const pair = RankSlotsOf(slots, recent, candidates);
+    for (uint8_t k = 0; k < 2; ++k) {
+        if (Ranks(pair[k], recent, candidates)) {
+            pair[0].older = 1 - k;
+            return pair[k];
         }
-        std::sort(slot.order, slot.order + candidates.size(),
-                  [&](uint8_t a, uint8_t b) { return logProbabilities[a] > logProbabilities[b]; });
-        for (size_t r = 0; r < candidates.size(); ++r) slot.logProbabilities[r] = logProbabilities[slot.order[r]];
     }
+    RankSlot& slot = pair[pair[0].older];
+    pair[0].older ^= 1;
+    slot.recent[0] = recent[0];
+    slot.recent[1] = recent[1];
+    slot.candidates = candidates.data();
+    ModelState state{};
+    if (recent[0]) ModelStep(model, &state, recent[0]);
+    if (recent[1]) ModelStep(model, &state, recent[1]);
+    const ListSymbols& l = *SymbolsOf(candidates);  // kMaxRanked is less than kMaxCandidates
+    const float* members = l.members;
+    float logProbabilities[kMaxRanked];
+    ModelState after[kMaxRanked];
+    ModelSymbolsLogProbabilities(model, state, l.symbols, candidates.size(), logProbabilities, after);
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        logProbabilities[k] += members[k];
+        slot.order[k] = static_cast<uint8_t>(k);
+    }
+    std::sort(slot.order, slot.order + candidates.size(),
+              [&](uint8_t a, uint8_t b) { return logProbabilities[a] > logProbabilities[b]; });
+    for (size_t r = 0; r < candidates.size(); ++r) slot.logProbabilities[r] = logProbabilities[slot.order[r]];
     return slot;
 }
 
@@ -979,10 +992,12 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         // together before the first is needed, so that they overlap.
         for (const Hypothesis& h : beam) {
             if (ranked) {
-                // A slot's first two lines: the first candidates' probabilities.
-                const RankSlot* slot = &RankSlotOf(rankSlots, h.recent, candidates);
-                Prefetch(slot);
-                Prefetch(reinterpret_cast<const char*>(slot) + 64);
+                // Each slot's first two lines: the first candidates' probabilities.
+                const RankSlot* pair = RankSlotsOf(rankSlots, h.recent, candidates);
+                Prefetch(pair);
+                Prefetch(reinterpret_cast<const char*>(pair) + 64);
+                Prefetch(pair + 1);
+                Prefetch(reinterpret_cast<const char*>(pair + 1) + 64);
             }
             ModelPrefetch(thai, h.state);
         }
