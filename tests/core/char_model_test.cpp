@@ -113,7 +113,8 @@ TEST(CharModel, NoStepIsLikelierThanItsBound) {
 // serve), scored from a line's start and from the middle of a line: the first
 // bound is the step itself, no later step and no line end is likelier than
 // its bound nor less likely than its low, the sums returned are theirs, and
-// ModelStepBoundAfter gives each later bound from the character before.
+// ModelStepBoundAfter gives each later bound from the character before (and
+// ModelStepBoundsAfter what it gives, for many characters before at once).
 TEST(CharModel, StepsAndLineEndsKeepWithinTheirPairBounds) {
     std::vector<std::u32string> texts;
     const std::vector<std::string> posts = ThaiPosts(PostsPart::kHeldBack);
@@ -127,6 +128,13 @@ TEST(CharModel, StepsAndLineEndsKeepWithinTheirPairBounds) {
     for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
         const CharModel& model = TextModel(id);
         for (const std::u32string& text : texts) {
+            for (char32_t c : U32("ก่ะa5 😂")) {
+                std::vector<float> after(text.size());
+                ModelStepBoundsAfter(model, text.data(), text.size(), c, after.data());
+                for (size_t i = 0; i < text.size(); ++i) {
+                    ASSERT_EQ(after[i], ModelStepBoundAfter(model, text[i], c)) << "model " << id << " at " << i;
+                }
+            }
             for (bool lineStart : {true, false}) {
                 std::vector<float> bounds(text.size() + 1), lows(text.size() + 1);
                 const double sum = ModelStepBounds(model, text, lineStart, true, bounds.data());

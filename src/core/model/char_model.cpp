@@ -304,6 +304,21 @@ float ModelStepBoundAfter(const CharModel& model, char32_t previous, char32_t c)
     return -static_cast<float>(cost) * model.nats;
 }
 
+void ModelStepBoundsAfter(const CharModel& model, const char32_t* previous, size_t count, char32_t c,
+                          float* bounds) {
+    if (!model.data) {
+        std::fill_n(bounds, count, -16.0f);
+        return;
+    }
+    uint32_t member = 0, unused = 0;
+    const uint32_t symbol = Symbolize(model, c, &member);
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t before = Symbolize(model, previous[k], &unused);
+        const uint32_t cost = model.pairLeast[before * model.symbols + symbol] * kPairUnit + member;
+        bounds[k] = -static_cast<float>(cost) * model.nats;
+    }
+}
+
 float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32_t symbol) {
     if (!model.data || symbol >= model.symbols) return -16.0f;
     uint32_t next = 0;

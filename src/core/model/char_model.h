@@ -46,6 +46,11 @@ float ModelStepBound(const CharModel& model, char32_t c);
 // of its class).
 float ModelStepBoundAfter(const CharModel& model, char32_t previous, char32_t c);
 
+// ModelStepBoundAfter(model, previous[k], c) for each of `count` characters
+// before the same `c`: the same numbers, `c` looked up once.
+void ModelStepBoundsAfter(const CharModel& model, const char32_t* previous, size_t count, char32_t c,
+                          float* bounds);
+
 // Natural-log probability that the line ends here.
 float ModelEnd(const CharModel& model, ModelState state);
 

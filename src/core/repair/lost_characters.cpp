@@ -635,13 +635,17 @@ double LikeliestOtherBound(const std::u32string& text, LinePath* line, size_t p,
     const ModelState* after = nullptr;
     if (!PlaceSteps(line, p, place, &steps, &after)) return std::numeric_limits<double>::infinity();
     static_assert(kPairRankWindow == 2, "the bound reads one character past the place");
+    // PlaceSteps walked the candidates: there are at most kMaxCandidates.
+    const std::u32string_view candidates = place.candidates;
+    float bounds[kMaxCandidates];
+    const bool last = at + 1 == text.size();
+    if (!last) ModelStepBoundsAfter(Thai(), candidates.data(), candidates.size(), text[at + 1], bounds);
     double most = -std::numeric_limits<double>::infinity();
-    for (size_t k = 0; k < place.candidates.size(); ++k) {
-        const char32_t c = place.candidates[k];
-        if (c == text[at]) continue;
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        if (candidates[k] == text[at]) continue;
         double change = steps[k] - path.steps[at];
-        if (at + 1 < text.size()) {
-            const float next = ModelStepBoundAfter(Thai(), c, text[at + 1]) - path.steps[at + 1];
+        if (!last) {
+            const float next = bounds[k] - path.steps[at + 1];
             change += std::max(next, 0.0f);
         }
         most = std::max(most, change);
