@@ -1111,5 +1111,9 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
     path.walkedNext.resize(places.size() * kMaxCandidates);
     RefineByWords(text, places, &path);
     RefinePairsByWords(text, places, &path);
-    return ModelScore(thai, *text);
+    // The path is the line's reading as it stands: its steps in order, then
+    // the line's end, are ModelScore's sum.
+    double score = 0;
+    for (const float step : path.steps) score += step;
+    return score + ModelEnd(thai, path.states.back());
 }
