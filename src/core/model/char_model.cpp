@@ -332,6 +332,7 @@ float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32
 void ModelSymbolsLogProbabilities(const CharModel& model, ModelState state, const uint32_t* symbols, size_t count,
                                   float* logProbabilities, ModelState* next) {
     constexpr size_t kChunk = 64;
+    constexpr uint32_t kPrefixWords = 4;  // bitmaps of alphabets up to 256 symbols
     if (count > kChunk) {
         for (size_t at = 0; at < count; at += kChunk) {
             ModelSymbolsLogProbabilities(model, state, symbols + at, std::min(kChunk, count - at),
@@ -357,14 +358,41 @@ void ModelSymbolsLogProbabilities(const CharModel& model, ModelState state, cons
         // walks go on to it.
         PrefetchBlock(model, block[0]);
         size_t stay = 0;
-        for (size_t w = 0; w < waitingCount; ++w) {
-            const uint32_t k = waiting[w];
-            const uint32_t i = FindChild(model, children, symbols[k]);
-            if (i < children.n) {
-                logProbabilities[k] = -static_cast<float>(cost + EntryCost(children.entries, i)) * model.nats;
-                next[k] = {EntryNext(children.entries, i)};
-            } else {
-                waiting[stay++] = k;
+        if (children.n >= model.bitmapFrom && model.bitmapBytes <= 8 * kPrefixWords) {
+            // A bitmap: the children in the words before each are counted
+            // once for all the waiting symbols (what BitmapChild counts).
+            uint32_t before[kPrefixWords];
+            uint32_t counted = 0;
+            for (uint32_t b = 0; b < model.bitmapBytes / 8; ++b) {
+                uint64_t word;
+                std::memcpy(&word, children.list + 8 * b, sizeof word);
+                before[b] = counted;
+                counted += CountBits(word);
+            }
+            for (size_t w = 0; w < waitingCount; ++w) {
+                const uint32_t k = waiting[w];
+                const uint32_t symbol = symbols[k];
+                uint64_t word;
+                std::memcpy(&word, children.list + symbol / 64 * 8, sizeof word);
+                const uint64_t bit = uint64_t{1} << (symbol % 64);
+                if (word & bit) {
+                    const uint32_t i = before[symbol / 64] + CountBits(word & (bit - 1));
+                    logProbabilities[k] = -static_cast<float>(cost + EntryCost(children.entries, i)) * model.nats;
+                    next[k] = {EntryNext(children.entries, i)};
+                } else {
+                    waiting[stay++] = k;
+                }
+            }
+        } else {
+            for (size_t w = 0; w < waitingCount; ++w) {
+                const uint32_t k = waiting[w];
+                const uint32_t i = FindChild(model, children, symbols[k]);
+                if (i < children.n) {
+                    logProbabilities[k] = -static_cast<float>(cost + EntryCost(children.entries, i)) * model.nats;
+                    next[k] = {EntryNext(children.entries, i)};
+                } else {
+                    waiting[stay++] = k;
+                }
             }
         }
         waitingCount = stay;
