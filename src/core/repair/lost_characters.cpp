@@ -971,9 +971,12 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
             continue;
         }
         const std::u32string_view candidates = places[place].candidates;
-        reachedSymbols.resize(candidates.size());
-        reachedLogProbabilities.resize(candidates.size());
-        reachedStates.resize(candidates.size());
+        // Room for every candidate (kept from place to place, only ever grown).
+        if (reachedSymbols.size() < candidates.size()) {
+            reachedSymbols.resize(candidates.size());
+            reachedLogProbabilities.resize(candidates.size());
+            reachedStates.resize(candidates.size());
+        }
         const ListSymbols* listSymbols = SymbolsOf(candidates);
         if (!listSymbols) {
             longSymbols.resize(candidates.size());
@@ -1041,7 +1044,7 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         // The extensions still within kBeamNats of the best, likeliest first
         // (the earlier first among equals).
         uint32_t bucketEnds[kOrderBuckets + 1] = {};
-        buckets.resize(extended);
+        if (buckets.size() < extended) buckets.resize(extended);
         for (size_t k = 0; k < extended; ++k) {
             if (extensions[k].score < best - kBeamNats) {
                 buckets[k] = UINT8_MAX;
@@ -1105,10 +1108,14 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
     // RefineByWords keeps the path up to date with the changes it makes.
     LinePath& path = w.path;
     PathOf(*text, remembered, &path);
+    // Whether each place's candidates were walked; the room for what they
+    // gave is kept from line to line, only ever grown.
     path.walked.assign(places.size(), 0);
-    path.walkedAfter.resize(places.size());
-    path.walkedSteps.resize(places.size() * kMaxCandidates);
-    path.walkedNext.resize(places.size() * kMaxCandidates);
+    if (path.walkedAfter.size() < places.size()) {
+        path.walkedAfter.resize(places.size());
+        path.walkedSteps.resize(places.size() * kMaxCandidates);
+        path.walkedNext.resize(places.size() * kMaxCandidates);
+    }
     RefineByWords(text, places, &path);
     RefinePairsByWords(text, places, &path);
     // The path is the line's reading as it stands: its steps in order, then
