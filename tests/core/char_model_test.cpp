@@ -113,7 +113,8 @@ TEST(CharModel, NoStepIsLikelierThanItsBound) {
 // serve), scored from a line's start and from the middle of a line: the first
 // bound is the step itself, no later step and no line end is likelier than
 // its bound nor less likely than its low, the sums returned are theirs, and
-// ModelStepBoundAfter gives each later bound from the character before.
+// ModelStepBoundAfter gives each later bound from the character before (and
+// ModelStepBoundsAfter what it gives, for many characters before at once).
 TEST(CharModel, StepsAndLineEndsKeepWithinTheirPairBounds) {
     std::vector<std::u32string> texts;
     const std::vector<std::string> posts = ThaiPosts(PostsPart::kHeldBack);
@@ -127,6 +128,13 @@ TEST(CharModel, StepsAndLineEndsKeepWithinTheirPairBounds) {
     for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
         const CharModel& model = TextModel(id);
         for (const std::u32string& text : texts) {
+            for (char32_t c : U32("ก่ะa5 😂")) {
+                std::vector<float> after(text.size());
+                ModelStepBoundsAfter(model, text.data(), text.size(), c, after.data());
+                for (size_t i = 0; i < text.size(); ++i) {
+                    ASSERT_EQ(after[i], ModelStepBoundAfter(model, text[i], c)) << "model " << id << " at " << i;
+                }
+            }
             for (bool lineStart : {true, false}) {
                 std::vector<float> bounds(text.size() + 1), lows(text.size() + 1);
                 const double sum = ModelStepBounds(model, text, lineStart, true, bounds.data());
@@ -220,6 +228,39 @@ TEST(CharModel, ManySymbolsInOneWalkAsOneAtATime) {
                         ASSERT_EQ(next[k], after) << "model " << id << " after '" << prefix << "' symbol " << symbol;
                     }
                 }
+            }
+        }
+    }
+}
+
+// Stepping many states by the same character together gives exactly what
+// ModelStep gives each alone, and moves each state where ModelStep moves it:
+// states of every depth (no context, the line start, deep into Thai, Latin,
+// digits), more of them than one round of the walk holds, the same state
+// twice, and characters of every kind (Thai, a class member, one the model
+// has not seen, the line's own characters).
+TEST(CharModel, ManyStatesSteppedTogetherAsOneAtATime) {
+    for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
+        const CharModel& model = TextModel(id);
+        std::vector<ModelState> states = {ModelState{}, ModelStart(model)};
+        for (std::string_view prefix : {"สวัสดีครับ", "ไม่ได้เป็นอะไร", "ค่าาาา", "the fox 55", "😂😂 ", "ภาษาไทย abc",
+                                        "วันนี้อากาศดีมาก jumps over"}) {
+            ModelState state = ModelStart(model);
+            for (char32_t c : U32(prefix)) {
+                ModelStep(model, &state, c);
+                states.push_back(state);
+            }
+        }
+        states.push_back(states[3]);
+        ASSERT_GT(states.size(), 64u);
+        for (char32_t c : U32("กา่ ze5😂\u0E5B\U0001F600")) {
+            std::vector<ModelState> together = states;
+            std::vector<float> steps(states.size());
+            ModelStepTogether(model, together.data(), together.size(), c, steps.data());
+            for (size_t k = 0; k < states.size(); ++k) {
+                ModelState alone = states[k];
+                ASSERT_EQ(steps[k], ModelStep(model, &alone, c)) << "model " << id << " state " << k;
+                ASSERT_EQ(together[k], alone) << "model " << id << " state " << k;
             }
         }
     }

@@ -304,6 +304,21 @@ float ModelStepBoundAfter(const CharModel& model, char32_t previous, char32_t c)
     return -static_cast<float>(cost) * model.nats;
 }
 
+void ModelStepBoundsAfter(const CharModel& model, const char32_t* previous, size_t count, char32_t c,
+                          float* bounds) {
+    if (!model.data) {
+        std::fill_n(bounds, count, -16.0f);
+        return;
+    }
+    uint32_t member = 0, unused = 0;
+    const uint32_t symbol = Symbolize(model, c, &member);
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t before = Symbolize(model, previous[k], &unused);
+        const uint32_t cost = model.pairLeast[before * model.symbols + symbol] * kPairUnit + member;
+        bounds[k] = -static_cast<float>(cost) * model.nats;
+    }
+}
+
 float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32_t symbol) {
     if (!model.data || symbol >= model.symbols) return -16.0f;
     uint32_t next = 0;
@@ -317,6 +332,7 @@ float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32
 void ModelSymbolsLogProbabilities(const CharModel& model, ModelState state, const uint32_t* symbols, size_t count,
                                   float* logProbabilities, ModelState* next) {
     constexpr size_t kChunk = 64;
+    constexpr uint32_t kPrefixWords = 4;  // bitmaps of alphabets up to 256 symbols
     if (count > kChunk) {
         for (size_t at = 0; at < count; at += kChunk) {
             ModelSymbolsLogProbabilities(model, state, symbols + at, std::min(kChunk, count - at),
@@ -342,14 +358,41 @@ void ModelSymbolsLogProbabilities(const CharModel& model, ModelState state, cons
         // walks go on to it.
         PrefetchBlock(model, block[0]);
         size_t stay = 0;
-        for (size_t w = 0; w < waitingCount; ++w) {
-            const uint32_t k = waiting[w];
-            const uint32_t i = FindChild(model, children, symbols[k]);
-            if (i < children.n) {
-                logProbabilities[k] = -static_cast<float>(cost + EntryCost(children.entries, i)) * model.nats;
-                next[k] = {EntryNext(children.entries, i)};
-            } else {
-                waiting[stay++] = k;
+        if (children.n >= model.bitmapFrom && model.bitmapBytes <= 8 * kPrefixWords) {
+            // A bitmap: the children in the words before each are counted
+            // once for all the waiting symbols (what BitmapChild counts).
+            uint32_t before[kPrefixWords];
+            uint32_t counted = 0;
+            for (uint32_t b = 0; b < model.bitmapBytes / 8; ++b) {
+                uint64_t word;
+                std::memcpy(&word, children.list + 8 * b, sizeof word);
+                before[b] = counted;
+                counted += CountBits(word);
+            }
+            for (size_t w = 0; w < waitingCount; ++w) {
+                const uint32_t k = waiting[w];
+                const uint32_t symbol = symbols[k];
+                uint64_t word;
+                std::memcpy(&word, children.list + symbol / 64 * 8, sizeof word);
+                const uint64_t bit = uint64_t{1} << (symbol % 64);
+                if (word & bit) {
+                    const uint32_t i = before[symbol / 64] + CountBits(word & (bit - 1));
+                    logProbabilities[k] = -static_cast<float>(cost + EntryCost(children.entries, i)) * model.nats;
+                    next[k] = {EntryNext(children.entries, i)};
+                } else {
+                    waiting[stay++] = k;
+                }
+            }
+        } else {
+            for (size_t w = 0; w < waitingCount; ++w) {
+                const uint32_t k = waiting[w];
+                const uint32_t i = FindChild(model, children, symbols[k]);
+                if (i < children.n) {
+                    logProbabilities[k] = -static_cast<float>(cost + EntryCost(children.entries, i)) * model.nats;
+                    next[k] = {EntryNext(children.entries, i)};
+                } else {
+                    waiting[stay++] = k;
+                }
             }
         }
         waitingCount = stay;
@@ -360,6 +403,59 @@ void ModelSymbolsLogProbabilities(const CharModel& model, ModelState state, cons
         const uint32_t k = waiting[w];
         logProbabilities[k] = -static_cast<float>(cost + RootCost(model, symbols[k])) * model.nats;
         next[k] = {EntryNext(model.rootEntries, symbols[k])};
+    }
+}
+
+// The walks that have not found `c` yet wait in a list: at each round, each
+// looks in its state's block, and one that finds it there is done; the
+// others add the back-off cost, start reading the block backed off to, and
+// wait for the next round. The sums are those of SymbolCost, term for term.
+void ModelStepTogether(const CharModel& model, ModelState* states, size_t count, char32_t c,
+                       float* logProbabilities) {
+    if (!model.data) {
+        std::fill_n(logProbabilities, count, -16.0f);
+        return;
+    }
+    uint32_t member = 0;
+    const uint32_t symbol = Symbolize(model, c, &member);
+    constexpr size_t kChunk = 64;
+    for (size_t at = 0; at < count; at += kChunk) {
+        const size_t n = std::min(kChunk, count - at);
+        ModelState* const s = states + at;
+        uint32_t cost[kChunk];
+        uint8_t waiting[kChunk];
+        for (size_t k = 0; k < n; ++k) PrefetchBlock(model, s[k].context);
+        for (size_t k = 0; k < n; ++k) {
+            cost[k] = member;
+            waiting[k] = static_cast<uint8_t>(k);
+        }
+        size_t waitingCount = n;
+        while (waitingCount > 0) {
+            size_t stay = 0;
+            for (size_t w = 0; w < waitingCount; ++w) {
+                const uint8_t k = waiting[w];
+                const uint32_t context = s[k].context;
+                if (context == 0) {
+                    cost[k] += RootCost(model, symbol);
+                    s[k].context = EntryNext(model.rootEntries, symbol);
+                    continue;
+                }
+                const uint32_t* block = model.blocks + context;
+                const Children children = ChildrenOf(model, block);
+                const uint32_t i = FindChild(model, children, symbol);
+                if (i < children.n) {
+                    cost[k] += EntryCost(children.entries, i);
+                    s[k].context = EntryNext(children.entries, i);
+                    continue;
+                }
+                cost[k] += block[1] & 0xFFFF;
+                s[k].context = block[0];
+                PrefetchBlock(model, block[0]);
+                waiting[stay++] = k;
+            }
+            waitingCount = stay;
+        }
+        for (size_t k = 0; k < n; ++k) logProbabilities[at + k] = -static_cast<float>(cost[k]) * model.nats;
     }
 }
 

@@ -46,6 +46,11 @@ float ModelStepBound(const CharModel& model, char32_t c);
 // of its class).
 float ModelStepBoundAfter(const CharModel& model, char32_t previous, char32_t c);
 
+// ModelStepBoundAfter(model, previous[k], c) for each of `count` characters
+// before the same `c`: the same numbers, `c` looked up once.
+void ModelStepBoundsAfter(const CharModel& model, const char32_t* previous, size_t count, char32_t c,
+                          float* bounds);
+
 // Natural-log probability that the line ends here.
 float ModelEnd(const CharModel& model, ModelState state);
 
@@ -80,6 +85,14 @@ float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32
 // -16 and leaves the state as it is.
 void ModelSymbolsLogProbabilities(const CharModel& model, ModelState state, const uint32_t* symbols, size_t count,
                                   float* logProbabilities, ModelState* next);
+
+// ModelStep of the same `c` after each of `count` states, each state moved on
+// past it as ModelStep moves it: the walks down the back-off chains go level
+// by level together, so that the reads of one state's next block overlap
+// those of the others instead of each walk waiting in turn. The numbers are
+// exactly those of ModelStep.
+void ModelStepTogether(const CharModel& model, ModelState* states, size_t count, char32_t c,
+                       float* logProbabilities);
 
 // Bounds of ModelStep along `text`, for scorers that give up on a text once
 // it cannot reach a score: bounds[i] is at least what ModelStep gives text[i]

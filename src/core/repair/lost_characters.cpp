@@ -172,6 +172,40 @@ float Step(RememberedStep* remembered, ModelState* state, char32_t c) {
     return slot.logProbability;
 }
 
+// Step for each of `count` states (at most kStepsTogether), all by the same
+// character: those the table remembers at once, the others together
+// (ModelStepTogether), then remembered.
+constexpr size_t kStepsTogether = 64;
+
+void StepTogether(RememberedStep* remembered, ModelState* states, size_t count, char32_t c, float* logProbabilities) {
+    uint8_t missed[kStepsTogether];
+    ModelState walked[kStepsTogether];
+    float walkedSteps[kStepsTogether];
+    size_t misses = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const RememberedStep& slot = SlotOf(remembered, states[k], c);
+        if (slot.context == states[k].context && slot.c == c) {
+            states[k].context = slot.next;
+            logProbabilities[k] = slot.logProbability;
+        } else {
+            missed[misses] = static_cast<uint8_t>(k);
+            walked[misses++] = states[k];
+        }
+    }
+    if (misses == 0) return;
+    ModelStepTogether(Thai(), walked, misses, c, walkedSteps);
+    for (size_t j = 0; j < misses; ++j) {
+        const size_t k = missed[j];
+        RememberedStep& slot = SlotOf(remembered, states[k], c);
+        slot.context = states[k].context;
+        slot.c = c;
+        slot.next = walked[j].context;
+        slot.logProbability = walkedSteps[j];
+        states[k] = walked[j];
+        logProbabilities[k] = walkedSteps[j];
+    }
+}
+
 RememberedStep* RememberedSteps() {
     thread_local std::unique_ptr<RememberedStep[]> steps(new RememberedStep[kRememberedSteps]);
     return steps.get();
@@ -393,27 +427,58 @@ bool StepsAfterPlace(ModelState state, std::u32string_view candidates, float* lo
 // change up to i, and reads on until its state is back on the path past
 // `last`, the last place changed; changes[w] ends as the change up to there,
 // and states[w] where the walk stopped. The walks are stepped together, a
-// character at a time, the model's reads for all of them started before the
-// first is stepped: each walk's next state waits on its last step, but the
-// walks do not wait on one another.
+// character at a time (StepTogether): each walk's next state waits on its
+// last step, but the walks do not wait on one another.
+//
+// With `least` (only when i is past `last`, so that the characters read are
+// the text's): a caller that wants only the changes not below it lets a walk
+// stop as soon as it cannot end there, and that walk's change is then
+// -infinity. The most a character still to read can add is the most the
+// model can give it (ModelStepBound for the first, ModelStepBoundAfter the
+// character before it for the others) less its step on the path, or nothing
+// once the walk is back on the path; a walk stops when its change and the
+// most of the rest fall short of `least` by more than any rounding.
+constexpr size_t kMostWalked = 8;  // the most characters a walk reads when it may stop
+
 void ChangesFrom(const std::u32string& text, const LinePath& path, size_t i, const uint8_t* walks, size_t count,
-                 ModelState* states, double* changes, size_t last, size_t to) {
-    const CharModel& thai = Thai();
+                 ModelState* states, double* changes, size_t last, size_t to,
+                 double least = -std::numeric_limits<double>::infinity()) {
+    static_assert(kMaxCandidates <= kStepsTogether);
     uint8_t going[kMaxCandidates];  // the walks still going
     size_t n = std::min(count, kMaxCandidates);
     std::copy_n(walks, n, going);
-    for (; i < text.size() && i < to && n > 0; ++i) {
+    ModelState stepped[kMaxCandidates];
+    float steps[kMaxCandidates];
+    // rest[j - first]: the most the characters from text[j] to the end can add.
+    const size_t first = i, end = std::min(text.size(), to);
+    const bool stops = least > -std::numeric_limits<double>::infinity() && i < end && end - i <= kMostWalked;
+    double rest[kMostWalked + 1];
+    if (stops) {
+        const CharModel& thai = Thai();
+        rest[end - first] = 0;
+        for (size_t j = end; j-- > first;) {
+            const float most = j == first ? ModelStepBound(thai, text[j]) : ModelStepBoundAfter(thai, text[j - 1], text[j]);
+            rest[j - first] = rest[j + 1 - first] + std::max(0.0, static_cast<double>(most) - path.steps[j]);
+        }
+    }
+    for (; i < end && n > 0; ++i) {
         size_t stay = 0;
         for (size_t g = 0; g < n; ++g) {
             const uint8_t w = going[g];
             if (i > last && states[w] == path.states[i]) continue;
+            if (stops && changes[w] + rest[i - first] < least - kBoundMargin) {
+                changes[w] = -std::numeric_limits<double>::infinity();
+                continue;
+            }
+            stepped[stay] = states[w];
             going[stay++] = w;
-            ModelPrefetch(thai, states[w]);
         }
         n = stay;
+        StepTogether(path.remembered, stepped, n, text[i], steps);
         for (size_t g = 0; g < n; ++g) {
             const uint8_t w = going[g];
-            changes[w] += Step(path.remembered, &states[w], text[i]) - path.steps[i];
+            states[w] = stepped[g];
+            changes[w] += steps[g] - path.steps[i];
         }
     }
 }
@@ -484,7 +549,7 @@ void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places, L
                 states[k] = after[k];
                 deltas[k] = steps[k] - path.steps[at];
             }
-            ChangesFrom(*text, path, at + 1, weighed, count, states, deltas, at, at + kWindow);
+            ChangesFrom(*text, path, at + 1, weighed, count, states, deltas, at, at + kWindow, -kWindowSlack);
         }
         for (size_t k = 0; k < place.candidates.size(); ++k) {
             const char32_t c = place.candidates[k];
@@ -570,13 +635,17 @@ double LikeliestOtherBound(const std::u32string& text, LinePath* line, size_t p,
     const ModelState* after = nullptr;
     if (!PlaceSteps(line, p, place, &steps, &after)) return std::numeric_limits<double>::infinity();
     static_assert(kPairRankWindow == 2, "the bound reads one character past the place");
+    // PlaceSteps walked the candidates: there are at most kMaxCandidates.
+    const std::u32string_view candidates = place.candidates;
+    float bounds[kMaxCandidates];
+    const bool last = at + 1 == text.size();
+    if (!last) ModelStepBoundsAfter(Thai(), candidates.data(), candidates.size(), text[at + 1], bounds);
     double most = -std::numeric_limits<double>::infinity();
-    for (size_t k = 0; k < place.candidates.size(); ++k) {
-        const char32_t c = place.candidates[k];
-        if (c == text[at]) continue;
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        if (candidates[k] == text[at]) continue;
         double change = steps[k] - path.steps[at];
-        if (at + 1 < text.size()) {
-            const float next = ModelStepBoundAfter(Thai(), c, text[at + 1]) - path.steps[at + 1];
+        if (!last) {
+            const float next = bounds[k] - path.steps[at + 1];
             change += std::max(next, 0.0f);
         }
         most = std::max(most, change);
@@ -647,7 +716,7 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
                     walks[ib] = static_cast<uint8_t>(ib);
                     deltas[ib] = before + (steps[ib] - path.steps[b]);
                 }
-                ChangesFrom(*text, path, b + 1, walks, tried, after, deltas, b, to);
+                ChangesFrom(*text, path, b + 1, walks, tried, after, deltas, b, to, -kWindowSlack);
             }
             for (size_t ib = 0; ib < tried; ++ib) {
                 const double charDelta = walked ? deltas[ib] : ChangeOf(*text, path, a, listA[ia], b, listB[ib], to);
@@ -681,8 +750,9 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
 
 // The candidates of a place ranked by the model after two characters alone,
 // likeliest first, with their probabilities there: kept in a table of the
-// thread indexed by a hash and overwritten on a collision, as the same two
-// characters come back again and again.
+// thread, as the same two characters come back again and again. A hash picks
+// a pair of slots; a ranking not in either takes the place of the one of the
+// two used less recently.
 constexpr size_t kRankSlots = 1 << 13;
 constexpr size_t kMaxRanked = 32;
 static_assert(kMaxRanked <= kMaxCandidates, "Rank reads the symbols SymbolsOf keeps");
@@ -692,6 +762,7 @@ struct alignas(64) RankSlot {
     const char32_t* candidates = nullptr;  // the candidate list, which lasts as long as the program
     uint8_t order[kMaxRanked];             // the candidates' indices, likeliest first
     float logProbabilities[kMaxRanked];    // in that order, so that the likeliest are read together
+    uint8_t older = 0;                     // in the first of a pair: which of the two was used less recently
 };
 
 uint32_t Mix(uint32_t a, uint32_t b) {
@@ -704,33 +775,44 @@ RankSlot* RankSlots() {
     return slots.get();
 }
 
-RankSlot& RankSlotOf(RankSlot* slots, const char32_t* recent, std::u32string_view candidates) {
+// The first of the pair of slots for a ranking.
+RankSlot* RankSlotsOf(RankSlot* slots, const char32_t* recent, std::u32string_view candidates) {
     const uint32_t key = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(candidates.data()) >> 2);
-    return slots[Mix(Mix(recent[0], recent[1]), key) & (kRankSlots - 1)];
+    return slots + 2 * (Mix(Mix(recent[0], recent[1]), key) & (kRankSlots / 2 - 1));
+}
+
+bool Ranks(const RankSlot& slot, const char32_t* recent, std::u32string_view candidates) {
+    return slot.recent[0] == recent[0] && slot.recent[1] == recent[1] && slot.candidates == candidates.data();
 }
 
 const RankSlot& Rank(const CharModel& model, RankSlot* slots, const char32_t* recent, std::u32string_view candidates) {
-    RankSlot& slot = RankSlotOf(slots, recent, candidates);
-    if (slot.recent[0] != recent[0] || slot.recent[1] != recent[1] || slot.candidates != candidates.data()) {
-        slot.recent[0] = recent[0];
-        slot.recent[1] = recent[1];
-        slot.candidates = candidates.data();
-        ModelState state{};
-        if (recent[0]) ModelStep(model, &state, recent[0]);
-        if (recent[1]) ModelStep(model, &state, recent[1]);
-        const ListSymbols& l = *SymbolsOf(candidates);  // kMaxRanked is less than kMaxCandidates
-        const float* members = l.members;
-        float logProbabilities[kMaxRanked];
-        ModelState after[kMaxRanked];
-        ModelSymbolsLogProbabilities(model, state, l.symbols, candidates.size(), logProbabilities, after);
-        for (size_t k = 0; k < candidates.size(); ++k) {
-            logProbabilities[k] += members[k];
-            slot.order[k] = static_cast<uint8_t>(k);
+    RankSlot* const pair = RankSlotsOf(slots, recent, candidates);
+    for (uint8_t k = 0; k < 2; ++k) {
+        if (Ranks(pair[k], recent, candidates)) {
+            pair[0].older = 1 - k;
+            return pair[k];
         }
-        std::sort(slot.order, slot.order + candidates.size(),
-                  [&](uint8_t a, uint8_t b) { return logProbabilities[a] > logProbabilities[b]; });
-        for (size_t r = 0; r < candidates.size(); ++r) slot.logProbabilities[r] = logProbabilities[slot.order[r]];
     }
+    RankSlot& slot = pair[pair[0].older];
+    pair[0].older ^= 1;
+    slot.recent[0] = recent[0];
+    slot.recent[1] = recent[1];
+    slot.candidates = candidates.data();
+    ModelState state{};
+    if (recent[0]) ModelStep(model, &state, recent[0]);
+    if (recent[1]) ModelStep(model, &state, recent[1]);
+    const ListSymbols& l = *SymbolsOf(candidates);  // kMaxRanked is less than kMaxCandidates
+    const float* members = l.members;
+    float logProbabilities[kMaxRanked];
+    ModelState after[kMaxRanked];
+    ModelSymbolsLogProbabilities(model, state, l.symbols, candidates.size(), logProbabilities, after);
+    for (size_t k = 0; k < candidates.size(); ++k) {
+        logProbabilities[k] += members[k];
+        slot.order[k] = static_cast<uint8_t>(k);
+    }
+    std::sort(slot.order, slot.order + candidates.size(),
+              [&](uint8_t a, uint8_t b) { return logProbabilities[a] > logProbabilities[b]; });
+    for (size_t r = 0; r < candidates.size(); ++r) slot.logProbabilities[r] = logProbabilities[slot.order[r]];
     return slot;
 }
 
@@ -850,29 +932,19 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
     for (size_t i = 0; i < text->size(); ++i) {
         if (place == places.size() || places[place].at != i) {
             const char32_t c = (*text)[i];
-            // The steps the table remembers are taken at once; the model's
-            // reads for the others are all started before any of them is
-            // stepped, so that they overlap. (The beam never holds more than
-            // kKeep.)
+            // Every hypothesis steps by the same character: together, so
+            // that the model's reads overlap. (The beam never holds more
+            // than kKeep.)
+            static_assert(kKeep <= kStepsTogether);
             double best = -1e300;
-            uint32_t waiting[kKeep];
-            size_t waitingCount = 0;
+            ModelState states[kKeep];
+            float steps[kKeep];
+            for (size_t k = 0; k < beam.size(); ++k) states[k] = beam[k].state;
+            StepTogether(remembered, states, beam.size(), c, steps);
             for (size_t k = 0; k < beam.size(); ++k) {
                 Hypothesis& h = beam[k];
-                const RememberedStep& slot = SlotOf(remembered, h.state, c);
-                if (slot.context == h.state.context && slot.c == c) {
-                    h.state.context = slot.next;
-                    h.score += slot.logProbability;
-                    Push(&h, c);
-                    best = std::max(best, h.score);
-                } else {
-                    ModelPrefetch(thai, h.state);
-                    waiting[waitingCount++] = static_cast<uint32_t>(k);
-                }
-            }
-            for (size_t k = 0; k < waitingCount; ++k) {
-                Hypothesis& h = beam[waiting[k]];
-                h.score += Step(remembered, &h.state, c);
+                h.state = states[k];
+                h.score += steps[k];
                 Push(&h, c);
                 best = std::max(best, h.score);
             }
@@ -899,9 +971,12 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
             continue;
         }
         const std::u32string_view candidates = places[place].candidates;
-        reachedSymbols.resize(candidates.size());
-        reachedLogProbabilities.resize(candidates.size());
-        reachedStates.resize(candidates.size());
+        // Room for every candidate (kept from place to place, only ever grown).
+        if (reachedSymbols.size() < candidates.size()) {
+            reachedSymbols.resize(candidates.size());
+            reachedLogProbabilities.resize(candidates.size());
+            reachedStates.resize(candidates.size());
+        }
         const ListSymbols* listSymbols = SymbolsOf(candidates);
         if (!listSymbols) {
             longSymbols.resize(candidates.size());
@@ -924,10 +999,12 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         // together before the first is needed, so that they overlap.
         for (const Hypothesis& h : beam) {
             if (ranked) {
-                // A slot's first two lines: the first candidates' probabilities.
-                const RankSlot* slot = &RankSlotOf(rankSlots, h.recent, candidates);
-                Prefetch(slot);
-                Prefetch(reinterpret_cast<const char*>(slot) + 64);
+                // Each slot's first two lines: the first candidates' probabilities.
+                const RankSlot* pair = RankSlotsOf(rankSlots, h.recent, candidates);
+                Prefetch(pair);
+                Prefetch(reinterpret_cast<const char*>(pair) + 64);
+                Prefetch(pair + 1);
+                Prefetch(reinterpret_cast<const char*>(pair + 1) + 64);
             }
             ModelPrefetch(thai, h.state);
         }
@@ -967,7 +1044,7 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         // The extensions still within kBeamNats of the best, likeliest first
         // (the earlier first among equals).
         uint32_t bucketEnds[kOrderBuckets + 1] = {};
-        buckets.resize(extended);
+        if (buckets.size() < extended) buckets.resize(extended);
         for (size_t k = 0; k < extended; ++k) {
             if (extensions[k].score < best - kBeamNats) {
                 buckets[k] = UINT8_MAX;
@@ -1031,11 +1108,19 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
     // RefineByWords keeps the path up to date with the changes it makes.
     LinePath& path = w.path;
     PathOf(*text, remembered, &path);
+    // Whether each place's candidates were walked; the room for what they
+    // gave is kept from line to line, only ever grown.
     path.walked.assign(places.size(), 0);
-    path.walkedAfter.resize(places.size());
-    path.walkedSteps.resize(places.size() * kMaxCandidates);
-    path.walkedNext.resize(places.size() * kMaxCandidates);
+    if (path.walkedAfter.size() < places.size()) {
+        path.walkedAfter.resize(places.size());
+        path.walkedSteps.resize(places.size() * kMaxCandidates);
+        path.walkedNext.resize(places.size() * kMaxCandidates);
+    }
     RefineByWords(text, places, &path);
     RefinePairsByWords(text, places, &path);
-    return ModelScore(thai, *text);
+    // The path is the line's reading as it stands: its steps in order, then
+    // the line's end, are ModelScore's sum.
+    double score = 0;
+    for (const float step : path.steps) score += step;
+    return score + ModelEnd(thai, path.states.back());
 }
