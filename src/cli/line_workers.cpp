@@ -1,0 +1,199 @@
+// Lines judged on several threads and used in order on one (line_workers.h).
+#include "line_workers.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+size_t DefaultJobs() {
+    const unsigned reported = std::thread::hardware_concurrency();
+    if (reported == 0) return 1;
+    return reported < kDefaultJobsCap ? reported : kDefaultJobsCap;
+}
+
+bool ParseJobs(const char* value, size_t* jobs) {
+    if (*value < '0' || *value > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long n = std::strtoull(value, &end, 10);
+    if (errno != 0 || *end != '\0' || n < 1 || n > kMostJobs) return false;
+    *jobs = static_cast<size_t>(n);
+    return true;
+}
+
+bool JobsOption(const CommandInfo& command, ArgScan& scan, size_t* jobs, int* status) {
+    const char* value = nullptr;
+    bool missing = false;
+    if (!OptionValue(scan, "--jobs", &value, &missing) && !OptionValue(scan, "-j", &value, &missing)) return false;
+    *status = kExitDone;
+    if (missing) {
+        *status = UsageError(command, "option --jobs needs a number of jobs");
+    } else if (!ParseJobs(value, jobs)) {
+        *status = UsageError(command, "option --jobs takes a number from 1 to " + std::to_string(kMostJobs) +
+                                          ", not " + Quoted(value));
+    }
+    return true;
+}
+
+void ClearBatch(LineBatch* batch) {
+    batch->bytes.clear();
+    batch->lines.clear();
+}
+
+void AddToBatch(LineBatch* batch, const Line& line) {
+    const size_t at = batch->bytes.size();
+    batch->bytes.insert(batch->bytes.end(), line.text, line.text + line.size);
+    batch->bytes.insert(batch->bytes.end(), line.end, line.end + line.endSize);
+    batch->lines.push_back({at, line.size, line.endSize, line.continued});
+}
+
+bool BatchFull(const LineBatch& batch) {
+    return batch.bytes.size() >= kBatchBytes || batch.lines.size() >= kBatchLines;
+}
+
+Line LineOfBatch(const LineBatch& batch, size_t i) {
+    const BatchLine& l = batch.lines[i];
+    const unsigned char* text = batch.bytes.data() + l.at;
+    return Line{text, l.size, text + l.size, l.endSize, l.continued};
+}
+
+namespace {
+
+// A worker: judges the slots submitted until the end.
+void JudgeSlots(LineWorkers* w) {
+    std::unique_lock<std::mutex> lock(w->mutex);
+    for (;;) {
+        while (w->toJudge.empty() && !w->ending && !w->stopped) {
+            ++w->idle;
+            w->judgeable.wait(lock);
+            --w->idle;
+        }
+        if (w->stopped || w->toJudge.empty()) return;
+        const size_t slot = w->toJudge.front();
+        w->toJudge.pop_front();
+        lock.unlock();
+        w->work->judge(slot);
+        lock.lock();
+        w->judged[slot] = 1;
+        if (w->order.front() == slot) w->usable.notify_one();
+    }
+}
+
+// The one thread that uses the judged slots, in order.
+void UseSlots(LineWorkers* w) {
+    std::unique_lock<std::mutex> lock(w->mutex);
+    bool usedSinceCaughtUp = false;
+    for (;;) {
+        if (!w->order.empty() && w->judged[w->order.front()]) {
+            const size_t slot = w->order.front();
+            w->order.pop_front();
+            w->judged[slot] = 0;
+            lock.unlock();
+            const bool ok = w->work->use(slot);
+            lock.lock();
+            if (!ok) {
+                w->stopped = true;
+                w->judgeable.notify_all();
+                w->freed.notify_all();
+                return;
+            }
+            w->free.push_back(slot);
+            w->freed.notify_one();
+            usedSinceCaughtUp = true;
+            continue;
+        }
+        if (usedSinceCaughtUp && w->work->caughtUp) {
+            // Nothing judged waits: what was written goes out now, and the
+            // slots are looked at again after.
+            usedSinceCaughtUp = false;
+            lock.unlock();
+            w->work->caughtUp();
+            lock.lock();
+            continue;
+        }
+        if (w->ending && w->order.empty()) return;
+        w->usable.wait(lock);
+    }
+}
+
+// Starts a thread; false when the system gives none.
+template <class Body>
+bool StartThread(std::thread* thread, Body body) {
+    try {
+        *thread = std::thread(body);
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+void StartWorkers(LineWorkers* w, const LineWork& work) {
+    w->work = &work;
+    w->judged.assign(work.slots, 0);
+    w->free.clear();
+    for (size_t s = work.slots; s > 0; --s) w->free.push_back(s - 1);
+}
+
+size_t TakeSlot(LineWorkers* w) {
+    std::unique_lock<std::mutex> lock(w->mutex);
+    while (w->free.empty() && !w->stopped) w->freed.wait(lock);
+    if (w->stopped) return w->work->slots;
+    const size_t slot = w->free.back();
+    w->free.pop_back();
+    return slot;
+}
+
+void SubmitBatch(LineWorkers* w, size_t slot) {
+    if (!w->userStarted && !w->alone) {
+        w->userStarted = StartThread(&w->user, [w] { UseSlots(w); });
+        w->alone = !w->userStarted;
+    }
+    if (w->alone) {
+        // No thread to hand it to: judged and used here, as by one thread.
+        w->work->judge(slot);
+        if (!w->work->use(slot)) {
+            w->stopped = true;
+            return;
+        }
+        w->free.push_back(slot);
+        return;
+    }
+    std::unique_lock<std::mutex> lock(w->mutex);
+    w->toJudge.push_back(slot);
+    w->order.push_back(slot);
+    if (w->idle == 0 && w->workers.size() < w->work->jobs) {
+        std::thread worker;
+        if (StartThread(&worker, [w] { JudgeSlots(w); })) {
+            w->workers.push_back(std::move(worker));
+            return;
+        }
+        if (w->workers.empty()) {
+            // Not one worker: this thread judges the slot itself.
+            w->toJudge.pop_back();
+            lock.unlock();
+            w->work->judge(slot);
+            lock.lock();
+            w->judged[slot] = 1;
+            w->usable.notify_one();
+            return;
+        }
+    }
+    w->judgeable.notify_one();
+}
+
+bool FinishWorkers(LineWorkers* w) {
+    {
+        std::lock_guard<std::mutex> lock(w->mutex);
+        w->ending = true;
+        w->judgeable.notify_all();
+        w->usable.notify_one();
+    }
+    if (w->userStarted) w->user.join();
+    for (std::thread& worker : w->workers) worker.join();
+    w->workers.clear();
+    w->userStarted = false;
+    return !w->stopped;
+}
