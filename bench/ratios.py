@@ -29,6 +29,11 @@ TARGETS = [
     ("RepairLine/utf8-as-cp874", "memcpy", 0.003), ("RepairLine/utf8-as-1252", "memcpy", 0.003),
     ("RepairLine/utf8-as-latin1", "memcpy", 0.003), ("RepairLine/utf8-as-1252-twice", "memcpy", 0.003),
     ("RepairLine/utf8-as-cp874-lossy", "memcpy", 0.0005),
+    # tolvane-cli as a whole process (cli_bench): kind 6 at 5 MB/s and text
+    # typed on US keys at 20 MB/s, start-up and all, with the default jobs; on
+    # two processors or more the default at least 1.5 times --jobs 1.
+    ("Cli/fix-utf8-as-cp874-lossy", "memcpy", 0.0005), ("Cli/relayout-posts-on-us-keys", "memcpy", 0.002),
+    ("Cli/fix-utf8-as-cp874-lossy", "jobs-1", 1.5), ("Cli/relayout-posts-on-us-keys", "jobs-1", 1.5),
 ]
 
 

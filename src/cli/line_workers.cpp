@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <system_error>
 
@@ -146,19 +147,44 @@ size_t TakeSlot(LineWorkers* w) {
     return slot;
 }
 
-void SubmitBatch(LineWorkers* w, size_t slot) {
-    if (!w->userStarted && !w->alone) {
-        w->userStarted = StartThread(&w->user, [w] { UseSlots(w); });
-        w->alone = !w->userStarted;
+namespace {
+
+// The processor time the process has used. While the reading thread is the
+// only one, that is its own: a batch is not taken for slow because the
+// system gave the processor to another program meanwhile.
+std::chrono::microseconds ProcessorTime() {
+    return std::chrono::microseconds(static_cast<long long>(std::clock()) * 1000000 / CLOCKS_PER_SEC);
+}
+
+// Starts the thread that uses the slots: from then on the batches go to the
+// threads.
+void StartThreads(LineWorkers* w) {
+    w->threaded = w->userStarted = StartThread(&w->user, [w] { UseSlots(w); });
+    w->alone = !w->threaded;
+}
+
+// The reading thread judges the slot and uses it itself; it starts the threads
+// after a batch that was slow to judge.
+void JudgeAndUseHere(LineWorkers* w, size_t slot) {
+    const auto start = ProcessorTime();
+    w->work->judge(slot);
+    const bool slow = ProcessorTime() - start >= (w->first ? kWorthThreadsAtFirst : kWorthThreads);
+    w->first = false;
+    if (!w->work->use(slot)) {
+        w->stopped = true;
+        return;
     }
-    if (w->alone) {
-        // No thread to hand it to: judged and used here, as by one thread.
-        w->work->judge(slot);
-        if (!w->work->use(slot)) {
-            w->stopped = true;
-            return;
-        }
-        w->free.push_back(slot);
+    w->free.push_back(slot);
+    if (w->work->caughtUp) w->work->caughtUp();
+    if (slow && w->work->jobs > 1 && !w->alone) StartThreads(w);
+}
+
+}  // namespace
+
+void SubmitBatch(LineWorkers* w, size_t slot) {
+    if (!w->threaded && w->work->threadsAtOnce && w->work->jobs > 1 && !w->alone) StartThreads(w);
+    if (!w->threaded) {
+        JudgeAndUseHere(w, slot);
         return;
     }
     std::unique_lock<std::mutex> lock(w->mutex);

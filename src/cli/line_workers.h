@@ -9,10 +9,17 @@
 // of the command's own, and hands the slot on (SubmitBatch) once the batch is
 // full or the piece of input in hand is used up, so a line never waits for
 // input that has not come. A bounded number of slots are in flight: reading
-// waits for a slot to come free (TakeSlot). Threads start only when a batch
-// is there for them.
+// waits for a slot to come free (TakeSlot).
+//
+// Threads cost a few tens of microseconds a batch in handing over, more than
+// judging a batch of clean lines takes, and nothing at all is gained on a
+// line or two. So the reading thread judges and uses the batches itself until
+// one takes kWorthThreads or more to judge (the first one, which also pays
+// for the engines' tables built at first use, kWorthThreadsAtFirst); from
+// then on they go to the threads.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -36,8 +43,11 @@ bool ParseJobs(const char* value, size_t* jobs);
 bool JobsOption(const CommandInfo& command, ArgScan& scan, size_t* jobs, int* status);
 
 // A batch is handed on once it holds this much text or this many lines.
-inline constexpr size_t kBatchBytes = 16 * 1024;
-inline constexpr size_t kBatchLines = 256;
+inline constexpr size_t kBatchBytes = 64 * 1024;
+inline constexpr size_t kBatchLines = 1024;
+// Judging a batch that takes this long starts the threads.
+inline constexpr std::chrono::microseconds kWorthThreads{500};
+inline constexpr std::chrono::microseconds kWorthThreadsAtFirst{10000};
 
 // Lines copied out of the reader's buffer, with their ends.
 struct BatchLine {
@@ -59,16 +69,17 @@ bool BatchFull(const LineBatch& batch);
 // Line `i` of the batch, as the line splitter gave it.
 Line LineOfBatch(const LineBatch& batch, size_t i);
 
-// What the threads do with a slot. `judge` runs on a worker thread, several
-// at once on different slots, and must only read what other threads share.
-// `use` runs on one thread, the slots in the order they were submitted; it
+// What is done with a slot. `judge` runs on any thread, several at once on
+// different slots, and must only read what other threads share. `use` runs on
+// one thread at a time, the slots in the order they were submitted; it
 // returns false to stop (after a write error): nothing is used after it.
-// `caughtUp`, when set, runs on that thread whenever every slot judged so far
-// has been used and something was used since it last ran (to flush output
-// when the input may keep the next lines waiting).
+// `caughtUp`, when set, runs after `use` whenever every slot judged so far
+// has been used (to flush output when the input may keep the next lines
+// waiting).
 struct LineWork {
     size_t jobs = 1;   // worker threads at most
     size_t slots = 4;  // the command's slots, numbered from 0
+    bool threadsAtOnce = false;  // the threads take the first batch already, however quick
     std::function<void(size_t slot)> judge;
     std::function<bool(size_t slot)> use;
     std::function<void()> caughtUp;
@@ -91,7 +102,9 @@ struct LineWorkers {
     size_t idle = 0;                    // workers waiting for a slot
     bool ending = false;                // nothing more will be submitted
     bool stopped = false;               // `use` failed
-    bool alone = false;                 // no thread could start: the reading thread does it all
+    bool first = true;                  // no batch judged yet
+    bool threaded = false;              // batches go to the threads (else the reading thread does it all)
+    bool alone = false;                 // no thread could start: the reading thread goes on alone
 };
 
 // Gets ready to run `work` (which must outlive the run).

@@ -16,11 +16,11 @@
 #include "utf8.h"
 
 const char kRelayoutSynopsis[] =
-    "(--to-thai | --to-english | --auto [--report]) [--layout kedmanee|pattachote]\n"
+    "(--to-thai | --to-english | --auto [--report] [-j N]) [--layout kedmanee|pattachote]\n"
     "                            [-o OUT | -i [--backup SUFFIX]] [--quiet] [FILE...]";
 
 const char kRelayoutHelp[] =
-    "Usage: tolvane-cli relayout (--to-thai | --to-english | --auto [--report])\n"
+    "Usage: tolvane-cli relayout (--to-thai | --to-english | --auto [--report] [-j N])\n"
     "                            [--layout kedmanee|pattachote]\n"
     "                            [-o OUT | -i [--backup SUFFIX]] [--quiet] [FILE...]\n"
     "\n"
@@ -31,6 +31,10 @@ const char kRelayoutHelp[] =
     "                were clearly typed with the wrong layout; a line that is\n"
     "                only a little more likely wrong follows the lines around it\n"
     "  --report      with --auto: how many runs changed, on standard error\n"
+    "  -j N, --jobs N\n"
+    "                with --auto: judges N lines at once, on N threads (the\n"
+    "                default: one for each processor, 16 at most); the output is\n"
+    "                the same whatever N\n"
     "  --layout NAME the Thai layout: kedmanee (the default) or pattachote\n";
 
 namespace {
@@ -114,6 +118,7 @@ bool RelayoutAuto(const RelayoutOptions& options, TextReader* reader, std::FILE*
     LineWork work;
     work.jobs = options.jobs;
     work.slots = batches.size();
+    work.threadsAtOnce = options.threadsAtOnce;
     work.judge = [&](size_t slot) {
         RelayoutBatch& b = batches[slot];
         std::vector<char16_t> room;

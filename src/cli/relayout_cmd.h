@@ -22,6 +22,7 @@ struct RelayoutOptions {
     KeyLayout layout = kKedmanee;  // --layout: the Thai layout of the keys
     size_t blockSize = kDefaultBlockSize;
     size_t jobs = 1;  // --auto: lines judged at once (--jobs); 1: all on the calling thread
+    bool threadsAtOnce = false;  // jobs above 1: threads from the first line, however quick (tests)
 };
 
 // Streams `in` to `out`: the fixed directions character by character, --auto

@@ -17,14 +17,14 @@
 #include "repair.h"
 
 const char kFixSynopsis[] =
-    "[--from ENCODING] [--report] [--no-guess] [-o OUT | -i [--backup SUFFIX]] [--quiet] [FILE...]";
-const char kDetectSynopsis[] = "[--from ENCODING] [--quiet] [FILE...]";
+    "[--from ENCODING] [--report] [--no-guess] [-j N] [-o OUT | -i [--backup SUFFIX]] [--quiet] [FILE...]";
+const char kDetectSynopsis[] = "[--from ENCODING] [-j N] [--quiet] [FILE...]";
 
 const char kFixHelp[] =
-    "Usage: tolvane-cli fix [--from ENCODING] [--report] [--no-guess]\n"
+    "Usage: tolvane-cli fix [--from ENCODING] [--report] [--no-guess] [-j N]\n"
     "                       [-o OUT | -i [--backup SUFFIX]]\n"
     "                       [--quiet] [FILE...]\n"
-    "       tolvane-cli detect [--from ENCODING] [--quiet] [FILE...]\n"
+    "       tolvane-cli detect [--from ENCODING] [-j N] [--quiet] [FILE...]\n"
     "\n"
     "fix reads each line by itself: a line of valid UTF-8 as UTF-8, any other line\n"
     "as code page 874 (--from utf-8 or --from cp874 reads every line one way; also\n"
@@ -50,6 +50,11 @@ const char kFixHelp[] =
     "utf-8) pass through unchanged,\n"
     "counted in a warning; lines longer than 1 MiB are judged in pieces cut at\n"
     "spaces.\n"
+    "-j N, --jobs N judges N lines at once, on N threads (the default: one for\n"
+    "each processor, 16 at most; --jobs 1 judges them one after the other). The\n"
+    "output and the counts are the same whatever N; each line is written as soon\n"
+    "as it and every line before it are judged, so a line typed into a pipe comes\n"
+    "back at once.\n"
     "\n"
     "detect prints for each input one line of fields separated by spaces:\n"
     "  encoding=E lines=N utf8=N cp874=N kind1=N ... kind7=N guessed=N lost=N\n"
@@ -344,6 +349,7 @@ bool RepairOnThreads(const RepairOptions& options, TextReader& reader, LinePass&
     LineWork work;
     work.jobs = options.jobs;
     work.slots = batches.size();
+    work.threadsAtOnce = options.threadsAtOnce;
     work.judge = [&](size_t slot) {
         RepairBatch& b = batches[slot];
         b.verdicts.resize(b.lines.lines.size());

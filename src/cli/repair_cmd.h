@@ -20,6 +20,7 @@ struct RepairOptions {
     bool guess = true;    // fix: lost characters chosen by the model (--no-guess: they stay U+FFFD)
     size_t blockSize = kDefaultBlockSize;
     size_t jobs = 1;      // lines judged at once (--jobs); 1: all on the calling thread
+    bool threadsAtOnce = false;  // jobs above 1: threads from the first line, however quick (tests)
 };
 
 // What a pass over one input found.
