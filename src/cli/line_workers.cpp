@@ -6,6 +6,7 @@
 #include <ctime>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 size_t DefaultJobs() {
     const unsigned reported = std::thread::hardware_concurrency();
@@ -61,6 +62,68 @@ Line LineOfBatch(const LineBatch& batch, size_t i) {
 
 namespace {
 
+// The threads of the process, started as they are first needed and kept to
+// its end, each waiting for its next task. They never end on their own: the
+// engines keep tables per thread (thread_local), and under the static MinGW
+// runtime a thread that ends with such tables can crash as they are freed.
+// Keeping them also spares starting threads anew for each input.
+struct ThreadPool {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> tasks;
+    size_t idle = 0;
+};
+
+ThreadPool& Pool() {
+    // Never destroyed: its threads still wait on it while the process ends.
+    static ThreadPool* pool = new ThreadPool;
+    return *pool;
+}
+
+void PoolThread(ThreadPool* pool) {
+    std::unique_lock<std::mutex> lock(pool->mutex);
+    for (;;) {
+        while (pool->tasks.empty()) {
+            ++pool->idle;
+            pool->wake.wait(lock);
+            --pool->idle;
+        }
+        std::function<void()> task = std::move(pool->tasks.front());
+        pool->tasks.pop_front();
+        lock.unlock();
+        task();
+        task = nullptr;
+        lock.lock();
+    }
+}
+
+// Runs `task` on a thread of the pool, starting one when none is free, so
+// that each task has a thread of its own at once. False when the system
+// gives no thread.
+bool RunOnPool(std::function<void()> task) {
+    ThreadPool& pool = Pool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    pool.tasks.push_back(std::move(task));
+    if (pool.tasks.size() <= pool.idle) {
+        pool.wake.notify_one();
+        return true;
+    }
+    try {
+        std::thread(PoolThread, &pool).detach();
+        return true;
+    } catch (const std::system_error&) {
+        pool.tasks.pop_back();
+        return false;
+    }
+}
+
+// A task of the run ends (with w->mutex held); the last one lets
+// FinishWorkers go on.
+void TaskEnds(LineWorkers* w) {
+    --w->running;
+    w->ended.notify_all();
+}
+
 // A worker: judges the slots submitted until the end.
 void JudgeSlots(LineWorkers* w) {
     std::unique_lock<std::mutex> lock(w->mutex);
@@ -70,7 +133,7 @@ void JudgeSlots(LineWorkers* w) {
             w->judgeable.wait(lock);
             --w->idle;
         }
-        if (w->stopped || w->toJudge.empty()) return;
+        if (w->stopped || w->toJudge.empty()) return TaskEnds(w);
         const size_t slot = w->toJudge.front();
         w->toJudge.pop_front();
         lock.unlock();
@@ -97,7 +160,7 @@ void UseSlots(LineWorkers* w) {
                 w->stopped = true;
                 w->judgeable.notify_all();
                 w->freed.notify_all();
-                return;
+                return TaskEnds(w);
             }
             w->free.push_back(slot);
             w->freed.notify_one();
@@ -113,53 +176,30 @@ void UseSlots(LineWorkers* w) {
             lock.lock();
             continue;
         }
-        if (w->ending && w->order.empty()) return;
+        if (w->ending && w->order.empty()) return TaskEnds(w);
         w->usable.wait(lock);
     }
 }
 
-// Starts a thread; false when the system gives none.
-template <class Body>
-bool StartThread(std::thread* thread, Body body) {
-    try {
-        *thread = std::thread(body);
-        return true;
-    } catch (const std::system_error&) {
-        return false;
-    }
+// Starts a task of the run on the pool; false when no thread could take it.
+bool StartTask(LineWorkers* w, void (*task)(LineWorkers*)) {
+    ++w->running;  // before the task may end
+    if (RunOnPool([w, task] { task(w); })) return true;
+    --w->running;
+    return false;
 }
-
-}  // namespace
-
-void StartWorkers(LineWorkers* w, const LineWork& work) {
-    w->work = &work;
-    w->judged.assign(work.slots, 0);
-    w->free.clear();
-    for (size_t s = work.slots; s > 0; --s) w->free.push_back(s - 1);
-}
-
-size_t TakeSlot(LineWorkers* w) {
-    std::unique_lock<std::mutex> lock(w->mutex);
-    while (w->free.empty() && !w->stopped) w->freed.wait(lock);
-    if (w->stopped) return w->work->slots;
-    const size_t slot = w->free.back();
-    w->free.pop_back();
-    return slot;
-}
-
-namespace {
 
 // The processor time the process has used. While the reading thread is the
-// only one, that is its own: a batch is not taken for slow because the
-// system gave the processor to another program meanwhile.
+// only one at work, that is its own: a batch is not taken for slow because
+// the system gave the processor to another program meanwhile.
 std::chrono::microseconds ProcessorTime() {
     return std::chrono::microseconds(static_cast<long long>(std::clock()) * 1000000 / CLOCKS_PER_SEC);
 }
 
-// Starts the thread that uses the slots: from then on the batches go to the
-// threads.
+// From now on the batches go to the threads: the one that uses them starts.
 void StartThreads(LineWorkers* w) {
-    w->threaded = w->userStarted = StartThread(&w->user, [w] { UseSlots(w); });
+    std::lock_guard<std::mutex> lock(w->mutex);
+    w->threaded = StartTask(w, UseSlots);
     w->alone = !w->threaded;
 }
 
@@ -181,6 +221,22 @@ void JudgeAndUseHere(LineWorkers* w, size_t slot) {
 
 }  // namespace
 
+void StartWorkers(LineWorkers* w, const LineWork& work) {
+    w->work = &work;
+    w->judged.assign(work.slots, 0);
+    w->free.clear();
+    for (size_t s = work.slots; s > 0; --s) w->free.push_back(s - 1);
+}
+
+size_t TakeSlot(LineWorkers* w) {
+    std::unique_lock<std::mutex> lock(w->mutex);
+    while (w->free.empty() && !w->stopped) w->freed.wait(lock);
+    if (w->stopped) return w->work->slots;
+    const size_t slot = w->free.back();
+    w->free.pop_back();
+    return slot;
+}
+
 void SubmitBatch(LineWorkers* w, size_t slot) {
     if (!w->threaded && w->work->threadsAtOnce && w->work->jobs > 1 && !w->alone) StartThreads(w);
     if (!w->threaded) {
@@ -190,13 +246,12 @@ void SubmitBatch(LineWorkers* w, size_t slot) {
     std::unique_lock<std::mutex> lock(w->mutex);
     w->toJudge.push_back(slot);
     w->order.push_back(slot);
-    if (w->idle == 0 && w->workers.size() < w->work->jobs) {
-        std::thread worker;
-        if (StartThread(&worker, [w] { JudgeSlots(w); })) {
-            w->workers.push_back(std::move(worker));
+    if (w->idle == 0 && w->workers < w->work->jobs) {
+        if (StartTask(w, JudgeSlots)) {
+            ++w->workers;
             return;
         }
-        if (w->workers.empty()) {
+        if (w->workers == 0) {
             // Not one worker: this thread judges the slot itself.
             w->toJudge.pop_back();
             lock.unlock();
@@ -211,15 +266,10 @@ void SubmitBatch(LineWorkers* w, size_t slot) {
 }
 
 bool FinishWorkers(LineWorkers* w) {
-    {
-        std::lock_guard<std::mutex> lock(w->mutex);
-        w->ending = true;
-        w->judgeable.notify_all();
-        w->usable.notify_one();
-    }
-    if (w->userStarted) w->user.join();
-    for (std::thread& worker : w->workers) worker.join();
-    w->workers.clear();
-    w->userStarted = false;
+    std::unique_lock<std::mutex> lock(w->mutex);
+    w->ending = true;
+    w->judgeable.notify_all();
+    w->usable.notify_one();
+    while (w->running > 0) w->ended.wait(lock);
     return !w->stopped;
 }

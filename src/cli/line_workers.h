@@ -25,7 +25,6 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "text_reader.h"
@@ -92,9 +91,9 @@ struct LineWorkers {
     std::condition_variable judgeable;  // a slot to judge, or the end
     std::condition_variable usable;     // the next slot in order judged, or the end
     std::condition_variable freed;      // a slot free again, or a stop
-    std::vector<std::thread> workers;
-    std::thread user;
-    bool userStarted = false;
+    std::condition_variable ended;      // a task of the run ended
+    size_t workers = 0;                 // worker tasks started
+    size_t running = 0;                 // tasks of the run (workers, and the one that uses) not ended
     std::deque<size_t> toJudge;         // submitted, not yet taken by a worker
     std::deque<size_t> order;           // submitted, not yet used, in order
     std::vector<unsigned char> judged;  // by slot
@@ -114,6 +113,7 @@ void StartWorkers(LineWorkers* workers, const LineWork& work);
 size_t TakeSlot(LineWorkers* workers);
 // Hands the filled slot on, to be judged and then used in turn.
 void SubmitBatch(LineWorkers* workers, size_t slot);
-// Waits until every slot submitted is used (or the run stopped), and ends the
-// threads. Returns false when `use` stopped the run.
+// Waits until every slot submitted is used (or the run stopped) and the
+// threads are done with the run; they go back to wait for the next one.
+// Returns false when `use` stopped the run.
 bool FinishWorkers(LineWorkers* workers);
