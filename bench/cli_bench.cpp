@@ -112,9 +112,9 @@ bool Register(const std::string& row, const fs::path& dir, const std::string& te
         };
     };
     benchmark::RegisterBenchmark(("Cli/" + row + "/ours").c_str(), process(args))
-        ->Unit(benchmark::kMillisecond)->UseRealTime();
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
     benchmark::RegisterBenchmark(("Cli/" + row + "/jobs-1").c_str(), process(single))
-        ->Unit(benchmark::kMillisecond)->UseRealTime();
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
     benchmark::RegisterBenchmark(("Cli/" + row + "/memcpy").c_str(), [text](benchmark::State& state) {
         std::string out(text.size(), '\0');
         for (auto _ : state) {

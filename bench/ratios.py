@@ -5,6 +5,7 @@ targets of the rows the output holds, each a ratio to a peer or to memcpy
 measured in the same run. A missed target is printed, not an error: the exit
 status is non-zero only when the output cannot be read."""
 import json
+import re
 import sys
 
 MB = 1e6
@@ -44,7 +45,8 @@ def main():
     for b in data["benchmarks"]:
         if b.get("run_type") == "aggregate" or "bytes_per_second" not in b:
             continue
-        name = b.get("run_name", b["name"]).replace("/real_time", "")
+        # Without what Google Benchmark adds to the name: /real_time, /min_time:2.000.
+        name = re.sub(r"/(real_time|min_time:[0-9.]+)", "", b.get("run_name", b["name"]))
         # ROW/ours, ROW/PEER, ROW/memcpy; a name without a peer is a row of ours.
         row, who = name.rsplit("/", 1) if "/" in name else (name, "ours")
         if row not in rows:
