@@ -38,6 +38,12 @@ TARGETS = [
 ]
 
 
+def mb_text(bytes_per_second):
+    """MB/s in 10 columns, with a decimal below 100."""
+    mb = bytes_per_second / MB
+    return f"{mb:10.1f}" if mb < 100 else f"{mb:10.0f}"
+
+
 def main():
     data = json.load(open(sys.argv[1]) if len(sys.argv) > 1 else sys.stdin)
     rows = {}
@@ -63,10 +69,10 @@ def main():
             continue
         peers = {k: v for k, v in r.items() if k not in ("ours", "memcpy")}
         best = max(peers, key=peers.get) if peers else None
-        peer_text = f"{best:>16} {peers[best] / MB:10.0f} {ours / peers[best]:9.2f}" if best \
+        peer_text = f"{best:>16} {mb_text(peers[best])} {ours / peers[best]:9.2f}" if best \
             else f"{'-':>16} {'-':>10} {'-':>9}"
         memcpy = f"{ours / r['memcpy']:11.2f}" if "memcpy" in r else f"{'-':>11}"
-        print(f"{row:36} {ours / MB:10.0f} {peer_text} {memcpy}")
+        print(f"{row:36} {mb_text(ours)} {peer_text} {memcpy}")
 
     print()
     print("targets (ratios in this run):")
