@@ -203,13 +203,21 @@ void StartThreads(LineWorkers* w) {
     w->alone = !w->threaded;
 }
 
+// Whether judging the batches here has been slow enough for threads to pay.
+bool SlowHere(const LineWorkers* w) {
+    if (w->judgedHere == 1) return w->recent[0] >= kWorthThreadsAtFirst;
+    std::chrono::microseconds sum{0};
+    for (std::chrono::microseconds t : w->recent) sum += t;
+    return sum >= kWorthThreads * kRecentBatches;
+}
+
 // The reading thread judges the slot and uses it itself; it starts the threads
-// after a batch that was slow to judge.
+// once judging here is slow.
 void JudgeAndUseHere(LineWorkers* w, size_t slot) {
     const auto start = ProcessorTime();
     w->work->judge(slot);
-    const bool slow = ProcessorTime() - start >= (w->first ? kWorthThreadsAtFirst : kWorthThreads);
-    w->first = false;
+    w->recent[w->judgedHere++ % kRecentBatches] = ProcessorTime() - start;
+    const bool slow = SlowHere(w);
     if (!w->work->use(slot)) {
         w->stopped = true;
         return;

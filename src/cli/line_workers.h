@@ -14,9 +14,10 @@
 // Threads cost a few tens of microseconds a batch in handing over, more than
 // judging a batch of clean lines takes, and nothing at all is gained on a
 // line or two. So the reading thread judges and uses the batches itself until
-// one takes kWorthThreads or more to judge (the first one, which also pays
-// for the engines' tables built at first use, kWorthThreadsAtFirst); from
-// then on they go to the threads.
+// judging the last kRecentBatches of them took kWorthThreads a batch or more
+// (or the first one alone, which also pays for the engines' tables built at
+// first use, took kWorthThreadsAtFirst); from then on they go to the threads.
+// A lone slow batch amid clean text does not start them.
 #pragma once
 
 #include <chrono>
@@ -44,9 +45,10 @@ bool JobsOption(const CommandInfo& command, ArgScan& scan, size_t* jobs, int* st
 // A batch is handed on once it holds this much text or this many lines.
 inline constexpr size_t kBatchBytes = 64 * 1024;
 inline constexpr size_t kBatchLines = 1024;
-// Judging a batch that takes this long starts the threads.
+// Judging batches that take this long starts the threads.
 inline constexpr std::chrono::microseconds kWorthThreads{500};
 inline constexpr std::chrono::microseconds kWorthThreadsAtFirst{10000};
+inline constexpr size_t kRecentBatches = 4;
 
 // Lines copied out of the reader's buffer, with their ends.
 struct BatchLine {
@@ -101,7 +103,8 @@ struct LineWorkers {
     size_t idle = 0;                    // workers waiting for a slot
     bool ending = false;                // nothing more will be submitted
     bool stopped = false;               // `use` failed
-    bool first = true;                  // no batch judged yet
+    size_t judgedHere = 0;              // batches the reading thread judged
+    std::chrono::microseconds recent[kRecentBatches] = {};  // how long the last ones took, by judgedHere
     bool threaded = false;              // batches go to the threads (else the reading thread does it all)
     bool alone = false;                 // no thread could start: the reading thread goes on alone
 };

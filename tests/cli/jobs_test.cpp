@@ -114,22 +114,31 @@ TEST(LineWorkers, AFailedUseStopsEverythingAfterIt) {
     }
 }
 
-TEST(LineWorkers, ThreadsStartOnlyOnceABatchIsSlowToJudge) {
-    // Quick batches: the reading thread does it all, and no thread starts.
+TEST(LineWorkers, ThreadsStartOnlyOnceJudgingIsSlow) {
+    // Quick batches, and a lone slow one among them: the reading thread does
+    // it all, and no thread starts.
     Trial quick;
     quick.threadsAtOnce = false;
-    quick.judgeTime = [](size_t) { return std::chrono::microseconds(0); };
+    quick.judgeTime = [](size_t n) { return n == 9 ? kWorthThreads * 2 : std::chrono::microseconds(0); };
     RunTrial(&quick, 4);
     EXPECT_EQ(quick.used, Numbers(quick.batches));
     EXPECT_EQ(quick.judgedOn, std::set<std::thread::id>{std::this_thread::get_id()});
-    // A slow batch after the first: the threads take the ones after it.
+    // Slow batches after the first: the threads take the ones after them.
     Trial slow;
     slow.threadsAtOnce = false;
     slow.batches = 40;
-    slow.judgeTime = [](size_t n) { return n == 3 ? kWorthThreads * 2 : std::chrono::microseconds(50); };
+    slow.judgeTime = [](size_t n) { return n >= 3 && n < 7 ? kWorthThreads : std::chrono::microseconds(50); };
     RunTrial(&slow, 4);
     EXPECT_EQ(slow.used, Numbers(slow.batches));
     EXPECT_GE(slow.judgedOn.size(), 2u);
+    // A slow first batch starts them at once.
+    Trial first;
+    first.threadsAtOnce = false;
+    first.batches = 20;
+    first.judgeTime = [](size_t n) { return n == 0 ? kWorthThreadsAtFirst : std::chrono::microseconds(50); };
+    RunTrial(&first, 4);
+    EXPECT_EQ(first.used, Numbers(first.batches));
+    EXPECT_GE(first.judgedOn.size(), 2u);
 }
 
 namespace {
