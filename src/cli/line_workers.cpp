@@ -189,13 +189,6 @@ bool StartTask(LineWorkers* w, void (*task)(LineWorkers*)) {
     return false;
 }
 
-// The processor time the process has used. While the reading thread is the
-// only one at work, that is its own: a batch is not taken for slow because
-// the system gave the processor to another program meanwhile.
-std::chrono::microseconds ProcessorTime() {
-    return std::chrono::microseconds(static_cast<long long>(std::clock()) * 1000000 / CLOCKS_PER_SEC);
-}
-
 // From now on the batches go to the threads: the one that uses them starts.
 void StartThreads(LineWorkers* w) {
     std::lock_guard<std::mutex> lock(w->mutex);
@@ -203,37 +196,32 @@ void StartThreads(LineWorkers* w) {
     w->alone = !w->threaded;
 }
 
-// Whether judging the batches here has been slow enough for threads to pay.
+// Whether the work on the reading thread has been slow enough for threads to
+// pay.
 bool SlowHere(const LineWorkers* w) {
-    if (w->judgedHere == 1) return w->recent[0] >= kWorthThreadsAtFirst;
+    if (w->doneHere == 1) return w->recent[0] >= kWorthThreadsAtFirst;
     std::chrono::microseconds sum{0};
     for (std::chrono::microseconds t : w->recent) sum += t;
     return sum >= kWorthThreads * kRecentBatches;
 }
 
-// The reading thread judges the slot and uses it itself; it starts the threads
-// once judging here is slow.
-void JudgeAndUseHere(LineWorkers* w, size_t slot) {
-    const auto start = ProcessorTime();
-    w->work->judge(slot);
-    w->recent[w->judgedHere++ % kRecentBatches] = ProcessorTime() - start;
-    const bool slow = SlowHere(w);
-    if (!w->work->use(slot)) {
-        w->stopped = true;
-        return;
-    }
-    w->free.push_back(slot);
-    if (w->work->caughtUp) w->work->caughtUp();
-    if (slow && w->work->jobs > 1 && !w->alone) StartThreads(w);
-}
-
 }  // namespace
+
+std::chrono::microseconds ProcessorTime() {
+    return std::chrono::microseconds(static_cast<long long>(std::clock()) * 1000000 / CLOCKS_PER_SEC);
+}
 
 void StartWorkers(LineWorkers* w, const LineWork& work) {
     w->work = &work;
     w->judged.assign(work.slots, 0);
     w->free.clear();
     for (size_t s = work.slots; s > 0; --s) w->free.push_back(s - 1);
+    if (work.threadsAtOnce && work.jobs > 1) StartThreads(w);
+}
+
+void DoneHere(LineWorkers* w, std::chrono::microseconds time) {
+    w->recent[w->doneHere++ % kRecentBatches] = time;
+    if (!w->threaded && !w->alone && w->work->jobs > 1 && SlowHere(w)) StartThreads(w);
 }
 
 size_t TakeSlot(LineWorkers* w) {
@@ -246,11 +234,6 @@ size_t TakeSlot(LineWorkers* w) {
 }
 
 void SubmitBatch(LineWorkers* w, size_t slot) {
-    if (!w->threaded && w->work->threadsAtOnce && w->work->jobs > 1 && !w->alone) StartThreads(w);
-    if (!w->threaded) {
-        JudgeAndUseHere(w, slot);
-        return;
-    }
     std::unique_lock<std::mutex> lock(w->mutex);
     w->toJudge.push_back(slot);
     w->order.push_back(slot);

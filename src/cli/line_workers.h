@@ -5,19 +5,20 @@
 // depends on the lines around, and writes. The output is byte for byte what
 // one thread writes.
 //
-// The reading thread copies each line into a batch (LineBatch) held in a slot
-// of the command's own, and hands the slot on (SubmitBatch) once the batch is
-// full or the piece of input in hand is used up, so a line never waits for
-// input that has not come. A bounded number of slots are in flight: reading
-// waits for a slot to come free (TakeSlot).
-//
 // Threads cost a few tens of microseconds a batch in handing over, more than
 // judging a batch of clean lines takes, and nothing at all is gained on a
-// line or two. So the reading thread judges and uses the batches itself until
-// judging the last kRecentBatches of them took kWorthThreads a batch or more
-// (or the first one alone, which also pays for the engines' tables built at
-// first use, took kWorthThreadsAtFirst); from then on they go to the threads.
-// A lone slow batch amid clean text does not start them.
+// line or two. So the reading thread first judges and writes each line itself,
+// as with --jobs 1, and says after each piece of input how long that took
+// (DoneHere). Once the last kRecentBatches pieces took kWorthThreads each or
+// more (or the first one alone, which also pays for the engines' tables built
+// at first use, took kWorthThreadsAtFirst), the threads start (`threaded`): a
+// lone slow piece amid clean text does not start them.
+//
+// From then on the reading thread copies each line into a batch (LineBatch)
+// held in a slot of the command's own, and hands the slot on (SubmitBatch)
+// once the batch is full or the piece of input in hand is used up, so a line
+// never waits for input that has not come. A bounded number of slots are in
+// flight: reading waits for a slot to come free (TakeSlot).
 #pragma once
 
 #include <chrono>
@@ -45,7 +46,7 @@ bool JobsOption(const CommandInfo& command, ArgScan& scan, size_t* jobs, int* st
 // A batch is handed on once it holds this much text or this many lines.
 inline constexpr size_t kBatchBytes = 64 * 1024;
 inline constexpr size_t kBatchLines = 1024;
-// Judging batches that take this long starts the threads.
+// Pieces of input that take this long on the reading thread start the threads.
 inline constexpr std::chrono::microseconds kWorthThreads{500};
 inline constexpr std::chrono::microseconds kWorthThreadsAtFirst{10000};
 inline constexpr size_t kRecentBatches = 4;
@@ -80,7 +81,7 @@ Line LineOfBatch(const LineBatch& batch, size_t i);
 struct LineWork {
     size_t jobs = 1;   // worker threads at most
     size_t slots = 4;  // the command's slots, numbered from 0
-    bool threadsAtOnce = false;  // the threads take the first batch already, however quick
+    bool threadsAtOnce = false;  // the threads start at once, however quick the lines
     std::function<void(size_t slot)> judge;
     std::function<bool(size_t slot)> use;
     std::function<void()> caughtUp;
@@ -103,18 +104,25 @@ struct LineWorkers {
     size_t idle = 0;                    // workers waiting for a slot
     bool ending = false;                // nothing more will be submitted
     bool stopped = false;               // `use` failed
-    size_t judgedHere = 0;              // batches the reading thread judged
-    std::chrono::microseconds recent[kRecentBatches] = {};  // how long the last ones took, by judgedHere
+    size_t doneHere = 0;                // pieces the reading thread did itself
+    std::chrono::microseconds recent[kRecentBatches] = {};  // how long the last ones took, by doneHere
     bool threaded = false;              // batches go to the threads (else the reading thread does it all)
     bool alone = false;                 // no thread could start: the reading thread goes on alone
 };
 
 // Gets ready to run `work` (which must outlive the run).
 void StartWorkers(LineWorkers* workers, const LineWork& work);
+// The processor time the process has used. While the reading thread is the
+// only one at work, that is its own: a piece is not taken for slow because
+// the system gave the processor to another program meanwhile.
+std::chrono::microseconds ProcessorTime();
+// The reading thread judged and used a piece of input itself, which took
+// `time`; the threads start when that has been slow (`threaded`).
+void DoneHere(LineWorkers* workers, std::chrono::microseconds time);
 // A free slot for the next batch, waiting until one is; the number of slots
 // when `use` has stopped the run.
 size_t TakeSlot(LineWorkers* workers);
-// Hands the filled slot on, to be judged and then used in turn.
+// Hands the filled slot on, to be judged and then used in turn (`threaded`).
 void SubmitBatch(LineWorkers* workers, size_t slot);
 // Waits until every slot submitted is used (or the run stopped) and the
 // threads are done with the run; they go back to wait for the next one.

@@ -74,8 +74,7 @@ JudgedLine JudgeUtf8Line(const Line& line, KeyLayout layout, std::vector<char16_
 
 std::string EndOf(const Line& line) { return std::string(reinterpret_cast<const char*>(line.end), line.endSize); }
 
-// --auto on several threads: lines judged in batches, handed to the document
-// in order.
+// --auto on several threads: lines judged in batches.
 struct RelayoutBatch {
     LineBatch lines;
     std::vector<JudgedLine> judged;
@@ -84,8 +83,7 @@ struct RelayoutBatch {
 // --auto: each line judged whole, or in pieces when it is too long, and a
 // doubtful change by the lines around it (relayout_document.h), so a line may
 // wait for those after it before it is written. Judging a line alone is what
-// goes to other threads with options.jobs above 1; the document takes the
-// lines in order on one.
+// may go to other threads; the document takes the lines in order on one.
 bool RelayoutAuto(const RelayoutOptions& options, TextReader* reader, std::FILE* out, bool mayWait,
                   std::string* error) {
     RelayoutDocument document;
@@ -102,19 +100,10 @@ bool RelayoutAuto(const RelayoutOptions& options, TextReader* reader, std::FILE*
         return false;
     };
 
-    // One thread: each line judged and handed on as it comes; what was
-    // written goes out before a read that may wait.
-    std::vector<char16_t> units;
-    std::function<bool(const Line&)> take = [&](const Line& line) {
-        return RelayoutDocumentJudged(&document, JudgeUtf8Line(line, options.layout, &units), EndOf(line), write);
-    };
-    std::function<void()> pieceDone = [&] {
-        if (mayWait) std::fflush(out);
-    };
-
-    // Several: the lines of each piece go out in batches.
-    const bool threaded = options.jobs > 1;
-    std::vector<RelayoutBatch> batches(threaded ? 2 * options.jobs + 2 : 0);
+    // The lines judged by this thread itself while that is quick, then
+    // batched and judged on options.jobs threads (line_workers.h); the
+    // document takes them in order.
+    std::vector<RelayoutBatch> batches(options.jobs > 1 ? 2 * options.jobs + 2 : 0);
     LineWork work;
     work.jobs = options.jobs;
     work.slots = batches.size();
@@ -137,26 +126,36 @@ bool RelayoutAuto(const RelayoutOptions& options, TextReader* reader, std::FILE*
     };
     if (mayWait) work.caughtUp = [&] { std::fflush(out); };
     LineWorkers workers;
+    StartWorkers(&workers, work);
     size_t slot = work.slots;  // the batch being filled, if any
-    const std::function<void()> submit = [&] {
+    auto submit = [&] {
         if (slot == work.slots) return;
         SubmitBatch(&workers, slot);
         slot = work.slots;
     };
-    if (threaded) {
-        StartWorkers(&workers, work);
-        take = [&](const Line& line) {
-            if (slot == work.slots) {
-                slot = TakeSlot(&workers);
-                if (slot == work.slots) return false;  // writing failed
-                ClearBatch(&batches[slot].lines);
-            }
-            AddToBatch(&batches[slot].lines, line);
-            if (BatchFull(batches[slot].lines)) submit();
-            return true;
-        };
-        pieceDone = submit;
-    }
+    std::vector<char16_t> units;
+    auto take = [&](const Line& line) {
+        if (!workers.threaded) {
+            return RelayoutDocumentJudged(&document, JudgeUtf8Line(line, options.layout, &units), EndOf(line), write);
+        }
+        if (slot == work.slots) {
+            slot = TakeSlot(&workers);
+            if (slot == work.slots) return false;  // writing failed
+            ClearBatch(&batches[slot].lines);
+        }
+        AddToBatch(&batches[slot].lines, line);
+        if (BatchFull(batches[slot].lines)) submit();
+        return true;
+    };
+    auto start = ProcessorTime();
+    auto pieceDone = [&] {
+        if (workers.threaded) return submit();
+        // Before the next read, which may wait, what was written goes out.
+        if (mayWait) std::fflush(out);
+        const auto now = ProcessorTime();
+        DoneHere(&workers, now - start);
+        start = now;
+    };
 
     LineSplitter splitter;
     std::vector<char16_t> checked;
@@ -170,10 +169,8 @@ bool RelayoutAuto(const RelayoutOptions& options, TextReader* reader, std::FILE*
         return true;
     };
     const bool read = ReadValidUtf8(reader, decode, use, error);
-    if (threaded) {
-        submit();
-        FinishWorkers(&workers);
-    }
+    submit();
+    FinishWorkers(&workers);
     if (writeFailed) {
         *error = writeError;
         return false;

@@ -336,15 +336,17 @@ bool ReadLines(TextReader& reader, LinePass& pass, std::FILE* out, const std::fu
     }
 }
 
-// Lines batched and judged on options.jobs threads, counted and written in order.
+// The lines judged, counted and written in order: by this thread itself
+// while that is quick, then batched and judged on options.jobs threads
+// (line_workers.h).
 struct RepairBatch {
     LineBatch lines;
     std::vector<LineVerdict> verdicts;
 };
 
-bool RepairOnThreads(const RepairOptions& options, TextReader& reader, LinePass& pass, std::FILE* out,
-                     bool mayWait, std::string* error) {
-    std::vector<RepairBatch> batches(2 * options.jobs + 2);
+bool RepairLines(const RepairOptions& options, TextReader& reader, LinePass& pass, std::FILE* out,
+                 bool mayWait, std::string* error) {
+    std::vector<RepairBatch> batches(options.jobs > 1 ? 2 * options.jobs + 2 : 0);
     std::string useError;
     LineWork work;
     work.jobs = options.jobs;
@@ -374,6 +376,7 @@ bool RepairOnThreads(const RepairOptions& options, TextReader& reader, LinePass&
         slot = work.slots;
     };
     auto take = [&](const Line& line) {
+        if (!workers.threaded) return UseLine(pass, line, JudgeAlone(pass.from, pass.guess, line), out, &useError);
         if (slot == work.slots) {
             slot = TakeSlot(&workers);
             if (slot == work.slots) return false;  // writing failed
@@ -383,9 +386,18 @@ bool RepairOnThreads(const RepairOptions& options, TextReader& reader, LinePass&
         if (BatchFull(batches[slot].lines)) submit();
         return true;
     };
-    const bool read = ReadLines(reader, pass, out, take, submit, error);
+    auto start = ProcessorTime();
+    auto pieceDone = [&] {
+        if (workers.threaded) return submit();
+        // Before the next read, which may wait, the lines so far go out.
+        if (mayWait) std::fflush(out);
+        const auto now = ProcessorTime();
+        DoneHere(&workers, now - start);
+        start = now;
+    };
+    const bool read = ReadLines(reader, pass, out, take, pieceDone, error);
     submit();
-    if (!FinishWorkers(&workers)) {
+    if (!FinishWorkers(&workers) || !useError.empty()) {
         *error = useError;
         return false;
     }
@@ -404,19 +416,7 @@ bool RepairStream(const RepairOptions& options, Input& in, std::FILE* out, Repai
     pass.from = options.from;
     pass.guess = options.guess;
     pass.counts = counts;
-    bool done = false;
-    if (options.jobs > 1) {
-        done = RepairOnThreads(options, reader, pass, out, mayWait, error);
-    } else {
-        auto take = [&](const Line& line) {
-            return UseLine(pass, line, JudgeAlone(pass.from, pass.guess, line), out, error);
-        };
-        // Before the next read, which may wait, the lines so far go out.
-        auto pieceDone = [&] {
-            if (mayWait) std::fflush(out);
-        };
-        done = ReadLines(reader, pass, out, take, pieceDone, error);
-    }
+    const bool done = RepairLines(options, reader, pass, out, mayWait, error);
     if (!done) return false;
     counts->encoding = EncodingName(reader, pass);
     return true;

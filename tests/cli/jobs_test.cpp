@@ -31,9 +31,9 @@
 
 namespace {
 
-// The engine over batches that are only their numbers: `judge` takes
-// `judgeTime(n)` of processor time for batch n and notes its thread, `use`
-// notes the order and fails at batch `failAt`.
+// The engine over batches that are only their numbers: judging batch n takes
+// `judgeTime(n)` of processor time and notes its thread, using it notes the
+// order and fails at batch `failAt`.
 struct Trial {
     size_t batches = 200;
     size_t failAt = SIZE_MAX;
@@ -53,34 +53,48 @@ void Spin(std::chrono::microseconds time) {
     }
 }
 
+// As the commands run: batch n by the reading thread itself until the
+// threads start, then through the slots.
 void RunTrial(Trial* t, size_t jobs) {
     std::vector<size_t> slots(2 * jobs + 2);
     std::mutex mutex;
     std::atomic<size_t> inFlight{0};
+    auto judge = [&](size_t n) {
+        Spin(t->judgeTime(n));
+        std::lock_guard<std::mutex> lock(mutex);
+        t->judgedOn.insert(std::this_thread::get_id());
+    };
+    auto use = [&](size_t n) {
+        t->used.push_back(n);
+        return n != t->failAt;
+    };
     LineWork work;
     work.jobs = jobs;
     work.slots = slots.size();
     work.threadsAtOnce = t->threadsAtOnce;
-    work.judge = [&](size_t slot) {
-        Spin(t->judgeTime(slots[slot]));
-        std::lock_guard<std::mutex> lock(mutex);
-        t->judgedOn.insert(std::this_thread::get_id());
-    };
+    work.judge = [&](size_t slot) { judge(slots[slot]); };
     work.use = [&](size_t slot) {
-        t->used.push_back(slots[slot]);
         --inFlight;
-        return slots[slot] != t->failAt;
+        return use(slots[slot]);
     };
     LineWorkers workers;
     StartWorkers(&workers, work);
-    for (size_t n = 0; n < t->batches; ++n) {
+    bool ok = true;
+    for (size_t n = 0; n < t->batches && ok; ++n) {
+        if (!workers.threaded) {
+            const auto start = ProcessorTime();
+            judge(n);
+            ok = use(n);
+            DoneHere(&workers, ProcessorTime() - start);
+            continue;
+        }
         const size_t slot = TakeSlot(&workers);
         if (slot == work.slots) break;
         slots[slot] = n;
         t->mostInFlight = std::max(t->mostInFlight, ++inFlight);
         SubmitBatch(&workers, slot);
     }
-    t->finished = FinishWorkers(&workers);
+    t->finished = FinishWorkers(&workers) && ok;
 }
 
 std::vector<size_t> Numbers(size_t count) {
