@@ -5,6 +5,7 @@ targets of the rows the output holds, each a ratio to a peer or to memcpy
 measured in the same run. A missed target is printed, not an error: the exit
 status is non-zero only when the output cannot be read."""
 import json
+import re
 import sys
 
 MB = 1e6
@@ -29,7 +30,18 @@ TARGETS = [
     ("RepairLine/utf8-as-cp874", "memcpy", 0.003), ("RepairLine/utf8-as-1252", "memcpy", 0.003),
     ("RepairLine/utf8-as-latin1", "memcpy", 0.003), ("RepairLine/utf8-as-1252-twice", "memcpy", 0.003),
     ("RepairLine/utf8-as-cp874-lossy", "memcpy", 0.0005),
+    # tolvane-cli as a whole process (cli_bench): kind 6 at 5 MB/s and text
+    # typed on US keys at 20 MB/s, start-up and all, with the default jobs; on
+    # two processors or more the default at least 1.5 times --jobs 1.
+    ("Cli/fix-utf8-as-cp874-lossy", "memcpy", 0.0005), ("Cli/relayout-posts-on-us-keys", "memcpy", 0.002),
+    ("Cli/fix-utf8-as-cp874-lossy", "jobs-1", 1.5), ("Cli/relayout-posts-on-us-keys", "jobs-1", 1.5),
 ]
+
+
+def mb_text(bytes_per_second):
+    """MB/s in 10 columns, with a decimal below 100."""
+    mb = bytes_per_second / MB
+    return f"{mb:10.1f}" if mb < 100 else f"{mb:10.0f}"
 
 
 def main():
@@ -39,7 +51,8 @@ def main():
     for b in data["benchmarks"]:
         if b.get("run_type") == "aggregate" or "bytes_per_second" not in b:
             continue
-        name = b.get("run_name", b["name"]).replace("/real_time", "")
+        # Without what Google Benchmark adds to the name: /real_time, /min_time:2.000.
+        name = re.sub(r"/(real_time|min_time:[0-9.]+)", "", b.get("run_name", b["name"]))
         # ROW/ours, ROW/PEER, ROW/memcpy; a name without a peer is a row of ours.
         row, who = name.rsplit("/", 1) if "/" in name else (name, "ours")
         if row not in rows:
@@ -56,10 +69,10 @@ def main():
             continue
         peers = {k: v for k, v in r.items() if k not in ("ours", "memcpy")}
         best = max(peers, key=peers.get) if peers else None
-        peer_text = f"{best:>16} {peers[best] / MB:10.0f} {ours / peers[best]:9.2f}" if best \
+        peer_text = f"{best:>16} {mb_text(peers[best])} {ours / peers[best]:9.2f}" if best \
             else f"{'-':>16} {'-':>10} {'-':>9}"
         memcpy = f"{ours / r['memcpy']:11.2f}" if "memcpy" in r else f"{'-':>11}"
-        print(f"{row:36} {ours / MB:10.0f} {peer_text} {memcpy}")
+        print(f"{row:36} {mb_text(ours)} {peer_text} {memcpy}")
 
     print()
     print("targets (ratios in this run):")

@@ -2,7 +2,8 @@
 # Builds the release preset and runs every part of the throughput benchmark:
 # the core beside ICU, glibc iconv and memcpy on 16 MiB of Thai and of ASCII
 # prose, then the repair of `fix` on real Thai posts beside iconv and memcpy,
-# then the models of text on the held-back posts;
+# then the models of text on the held-back posts, then tolvane-cli as a whole
+# process where judging lines is slow, with the default --jobs against --jobs 1;
 # after each, the table of ratios and the targets, each a ratio to a peer or
 # to memcpy in the same run (bench/ratios.py). A missed target is reported,
 # not fatal: the exit status is non-zero only when a part fails to build or
@@ -43,6 +44,7 @@ run_part() {
 run_part core_bench "$@"
 run_part repair_bench "$@"
 run_part model_bench "$@"
+run_part cli_bench "$@"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "parts that failed to run: ${failed[*]}" >&2
   exit 1

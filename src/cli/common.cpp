@@ -13,6 +13,7 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <sys/stat.h>
 #define isatty _isatty
 #define fileno _fileno
 #else
@@ -457,6 +458,34 @@ int CheckFileOptions(const CommandInfo& command, const FileOptions& files) {
     return kExitDone;
 }
 
+namespace {
+
+// One read of the file's descriptor: what has come, up to `size` bytes; 0 at
+// the end, -1 on an error.
+long long ReadSome(std::FILE* file, unsigned char* data, size_t size) {
+#ifdef _WIN32
+    const unsigned most = 1u << 30;
+    return _read(fileno(file), data, size < most ? static_cast<unsigned>(size) : most);
+#else
+    for (;;) {
+        const ssize_t n = ::read(fileno(file), data, size);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+#endif
+}
+
+}  // namespace
+
+bool InputMayWait(const Input& in) {
+#ifdef _WIN32
+    struct _stat st;
+    return _fstat(fileno(in.file), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG;
+#else
+    struct stat st;
+    return ::fstat(fileno(in.file), &st) != 0 || !S_ISREG(st.st_mode);
+#endif
+}
+
 bool ReadInput(Input& in, unsigned char* data, size_t size, size_t* got, bool* atEnd, std::string* error) {
     *got = 0;
     if (in.replay) {
@@ -465,20 +494,31 @@ bool ReadInput(Input& in, unsigned char* data, size_t size, size_t* got, bool* a
             *error = std::string("cannot read a temporary file: ") + std::strerror(errno);
             return false;
         }
-        if (*got == size) {
+        if (*got == size || (in.eager && *got > 0)) {
             *atEnd = false;
             return true;
         }
         std::fclose(in.replay);
         in.replay = nullptr;
     }
-    const size_t more = std::fread(data + *got, 1, size - *got, in.file);
-    if (std::ferror(in.file)) {
-        *error = std::string("cannot read: ") + std::strerror(errno);
-        return false;
+    size_t more = 0;
+    if (in.eager) {
+        const long long n = ReadSome(in.file, data + *got, size - *got);
+        if (n < 0) {
+            *error = std::string("cannot read: ") + std::strerror(errno);
+            return false;
+        }
+        more = static_cast<size_t>(n);
+        *atEnd = n == 0;
+    } else {
+        more = std::fread(data + *got, 1, size - *got, in.file);
+        if (std::ferror(in.file)) {
+            *error = std::string("cannot read: ") + std::strerror(errno);
+            return false;
+        }
+        *atEnd = *got + more < size;
     }
     *got += more;
-    *atEnd = *got < size;
     if (g_progress.enabled) {
         g_progress.done += more;
         ShowProgress(false);

@@ -100,10 +100,21 @@ struct Input {
     std::FILE* file = nullptr;
     std::FILE* replay = nullptr;  // read first, to its end
     const char* name = "-";       // as given on the command line; "-" standard input
+    // Each read hands on what has come, without waiting for a whole block to
+    // fill: a command that judges lines sets it, so that a line typed into a
+    // pipe or on a terminal is answered at once. Only for inputs that nothing
+    // read through the FILE's own buffer.
+    bool eager = false;
 };
 
-// Reads up to `size` bytes into `data`; *atEnd becomes true when the input has
-// no more. False with the reason in *error.
+// Whether reading `in` may have to wait for more to come (a pipe, a terminal):
+// anything but a regular file. A command that streams flushes what it wrote
+// before such a wait.
+bool InputMayWait(const Input& in);
+
+// Reads up to `size` bytes into `data` (from an eager input only what has
+// come, at least one byte); *atEnd becomes true when the input has no more.
+// False with the reason in *error.
 bool ReadInput(Input& in, unsigned char* data, size_t size, size_t* got, bool* atEnd,
                std::string* error);
 

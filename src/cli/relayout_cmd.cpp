@@ -9,17 +9,18 @@
 #include <vector>
 
 #include "layout_keys.h"
+#include "line_workers.h"
 #include "relayout_auto.h"
 #include "relayout_document.h"
 #include "text_reader.h"
 #include "utf8.h"
 
 const char kRelayoutSynopsis[] =
-    "(--to-thai | --to-english | --auto [--report]) [--layout kedmanee|pattachote]\n"
+    "(--to-thai | --to-english | --auto [--report] [-j N]) [--layout kedmanee|pattachote]\n"
     "                            [-o OUT | -i [--backup SUFFIX]] [--quiet] [FILE...]";
 
 const char kRelayoutHelp[] =
-    "Usage: tolvane-cli relayout (--to-thai | --to-english | --auto [--report])\n"
+    "Usage: tolvane-cli relayout (--to-thai | --to-english | --auto [--report] [-j N])\n"
     "                            [--layout kedmanee|pattachote]\n"
     "                            [-o OUT | -i [--backup SUFFIX]] [--quiet] [FILE...]\n"
     "\n"
@@ -30,6 +31,10 @@ const char kRelayoutHelp[] =
     "                were clearly typed with the wrong layout; a line that is\n"
     "                only a little more likely wrong follows the lines around it\n"
     "  --report      with --auto: how many runs changed, on standard error\n"
+    "  -j N, --jobs N\n"
+    "                with --auto: judges N lines at once, on N threads (the\n"
+    "                default: one for each processor, 16 at most); the output is\n"
+    "                the same whatever N\n"
     "  --layout NAME the Thai layout: kedmanee (the default) or pattachote\n";
 
 namespace {
@@ -60,41 +65,124 @@ bool RelayoutFixed(const RelayoutOptions& options, TextReader* reader, std::FILE
     return ReadValidUtf8(reader, decode, use, error);
 }
 
+// One line of valid UTF-8 judged alone; `units` is room to decode it in.
+JudgedLine JudgeUtf8Line(const Line& line, KeyLayout layout, std::vector<char16_t>* units) {
+    units->resize(line.size + 1);
+    const Utf8Decoded d = Utf8ToUtf16(line.text, line.size, true, units->data());
+    return JudgeLineAuto(std::u16string_view(units->data(), d.written), layout);
+}
+
+std::string EndOf(const Line& line) { return std::string(reinterpret_cast<const char*>(line.end), line.endSize); }
+
+// --auto on several threads: lines judged in batches.
+struct RelayoutBatch {
+    LineBatch lines;
+    std::vector<JudgedLine> judged;
+};
+
 // --auto: each line judged whole, or in pieces when it is too long, and a
 // doubtful change by the lines around it (relayout_document.h), so a line may
-// wait for those after it before it is written.
-bool RelayoutAuto(const RelayoutOptions& options, TextReader* reader, std::FILE* out, std::string* error) {
+// wait for those after it before it is written. Judging a line alone is what
+// may go to other threads; the document takes the lines in order on one.
+bool RelayoutAuto(const RelayoutOptions& options, TextReader* reader, std::FILE* out, bool mayWait,
+                  std::string* error) {
     RelayoutDocument document;
     document.layout = options.layout;
-    LineSplitter splitter;
-    std::vector<char16_t> units;
     std::vector<unsigned char> written;
+    std::string writeError;
+    bool writeFailed = false;
     const DocumentOutput write = [&](const std::u16string& text, const std::string& end) {
-        return WriteUnits(out, text.data(), text.size(), &written, error) &&
-               WriteAll(out, reinterpret_cast<const unsigned char*>(end.data()), end.size(), error);
+        if (WriteUnits(out, text.data(), text.size(), &written, &writeError) &&
+            WriteAll(out, reinterpret_cast<const unsigned char*>(end.data()), end.size(), &writeError)) {
+            return true;
+        }
+        writeFailed = true;
+        return false;
     };
-    auto judge = [&](const Line& line) {
-        units.resize(line.size + 1);
-        const Utf8Decoded d = Utf8ToUtf16(line.text, line.size, true, units.data());
-        return RelayoutDocumentLine(&document, std::u16string_view(units.data(), d.written),
-                                    std::string(reinterpret_cast<const char*>(line.end), line.endSize), write);
+
+    // The lines judged by this thread itself while that is quick, then
+    // batched and judged on options.jobs threads (line_workers.h); the
+    // document takes them in order.
+    std::vector<RelayoutBatch> batches(options.jobs > 1 ? 2 * options.jobs + 2 : 0);
+    LineWork work;
+    work.jobs = options.jobs;
+    work.slots = batches.size();
+    work.threadsAtOnce = options.threadsAtOnce;
+    work.judge = [&](size_t slot) {
+        RelayoutBatch& b = batches[slot];
+        std::vector<char16_t> room;
+        b.judged.resize(b.lines.lines.size());
+        for (size_t i = 0; i < b.lines.lines.size(); ++i) {
+            b.judged[i] = JudgeUtf8Line(LineOfBatch(b.lines, i), options.layout, &room);
+        }
     };
+    work.use = [&](size_t slot) {
+        RelayoutBatch& b = batches[slot];
+        for (size_t i = 0; i < b.lines.lines.size(); ++i) {
+            const Line line = LineOfBatch(b.lines, i);
+            if (!RelayoutDocumentJudged(&document, std::move(b.judged[i]), EndOf(line), write)) return false;
+        }
+        return true;
+    };
+    if (mayWait) work.caughtUp = [&] { std::fflush(out); };
+    LineWorkers workers;
+    StartWorkers(&workers, work);
+    size_t slot = work.slots;  // the batch being filled, if any
+    auto submit = [&] {
+        if (slot == work.slots) return;
+        SubmitBatch(&workers, slot);
+        slot = work.slots;
+    };
+    std::vector<char16_t> units;
+    auto take = [&](const Line& line) {
+        if (!workers.threaded) {
+            return RelayoutDocumentJudged(&document, JudgeUtf8Line(line, options.layout, &units), EndOf(line), write);
+        }
+        if (slot == work.slots) {
+            slot = TakeSlot(&workers);
+            if (slot == work.slots) return false;  // writing failed
+            ClearBatch(&batches[slot].lines);
+        }
+        AddToBatch(&batches[slot].lines, line);
+        if (BatchFull(batches[slot].lines)) submit();
+        return true;
+    };
+    auto start = ProcessorTime();
+    auto pieceDone = [&] {
+        if (workers.threaded) return submit();
+        // Before the next read, which may wait, what was written goes out.
+        if (mayWait) std::fflush(out);
+        const auto now = ProcessorTime();
+        DoneHere(&workers, now - start);
+        start = now;
+    };
+
+    LineSplitter splitter;
+    std::vector<char16_t> checked;
     auto decode = [&](const unsigned char* data, size_t size, bool last) {
-        if (units.size() < size) units.resize(size);
-        return Utf8ToUtf16(data, size, last, units.data());  // only to check it
+        if (checked.size() < size) checked.resize(size);
+        return Utf8ToUtf16(data, size, last, checked.data());  // only to check it
     };
     auto use = [&](const Utf8Decoded& decoded, const unsigned char* data, bool last) {
-        return SplitLines(&splitter, data, decoded.read, last, judge);
+        if (!SplitLines(&splitter, data, decoded.read, last, take)) return false;
+        pieceDone();
+        return true;
     };
-    if (!ReadValidUtf8(reader, decode, use, error)) {
-        // The lines before the fault are written all the same, as they would
-        // be one by one; the error stays the first one.
-        const std::string fault = *error;
-        RelayoutDocumentEnd(&document, write);
-        *error = fault;
+    const bool read = ReadValidUtf8(reader, decode, use, error);
+    submit();
+    FinishWorkers(&workers);
+    if (writeFailed) {
+        *error = writeError;
         return false;
     }
-    if (!RelayoutDocumentEnd(&document, write)) return false;
+    // After a fault in the input the lines before it are written all the
+    // same, as they would be one by one; the error stays the first one.
+    const bool ended = RelayoutDocumentEnd(&document, write);
+    if (!read) return false;
+    if (!ended) {
+        *error = writeError;
+        return false;
+    }
     const RelayoutCounts counts = document.counts;
     if (options.report) {
         const size_t runs = counts.toThai + counts.toEnglish;
@@ -111,12 +199,16 @@ bool RelayoutAuto(const RelayoutOptions& options, TextReader* reader, std::FILE*
 bool RelayoutStream(const RelayoutOptions& options, Input& in, std::FILE* out, std::string* error) {
     TextReader reader;
     StartText(&reader, &in, options.blockSize);
-    if (options.mode == kRelayoutAuto) return RelayoutAuto(options, &reader, out, error);
+    if (options.mode == kRelayoutAuto) {
+        in.eager = true;
+        return RelayoutAuto(options, &reader, out, out != nullptr && InputMayWait(in), error);
+    }
     return RelayoutFixed(options, &reader, out, error);
 }
 
 int RunRelayout(const CommandInfo& command, int argc, char** argv) {
     RelayoutOptions options;
+    options.jobs = DefaultJobs();
     FileOptions files;
     const struct {
         const char* name;
@@ -135,8 +227,11 @@ int RunRelayout(const CommandInfo& command, int argc, char** argv) {
         }
         const char* name = nullptr;
         bool missing = false;
+        int status = kExitDone;
         if (std::strcmp(arg, "--report") == 0) {
             options.report = true;
+        } else if (JobsOption(command, scan, &options.jobs, &status)) {
+            return status;
         } else if (OptionValue(scan, "--layout", &name, &missing)) {
             if (missing) return UsageError(command, "option --layout needs kedmanee or pattachote");
             if (std::strcmp(name, "kedmanee") == 0) {

@@ -10,20 +10,21 @@
 #include <vector>
 
 #include "cp874.h"
+#include "line_workers.h"
 #include "text_reader.h"
 #include "utf8.h"
 
 #include "repair.h"
 
 const char kFixSynopsis[] =
-    "[--from ENCODING] [--report] [--no-guess] [-o OUT | -i [--backup SUFFIX]] [--quiet] [FILE...]";
-const char kDetectSynopsis[] = "[--from ENCODING] [--quiet] [FILE...]";
+    "[--from ENCODING] [--report] [--no-guess] [-j N] [-o OUT | -i [--backup SUFFIX]] [--quiet] [FILE...]";
+const char kDetectSynopsis[] = "[--from ENCODING] [-j N] [--quiet] [FILE...]";
 
 const char kFixHelp[] =
-    "Usage: tolvane-cli fix [--from ENCODING] [--report] [--no-guess]\n"
+    "Usage: tolvane-cli fix [--from ENCODING] [--report] [--no-guess] [-j N]\n"
     "                       [-o OUT | -i [--backup SUFFIX]]\n"
     "                       [--quiet] [FILE...]\n"
-    "       tolvane-cli detect [--from ENCODING] [--quiet] [FILE...]\n"
+    "       tolvane-cli detect [--from ENCODING] [-j N] [--quiet] [FILE...]\n"
     "\n"
     "fix reads each line by itself: a line of valid UTF-8 as UTF-8, any other line\n"
     "as code page 874 (--from utf-8 or --from cp874 reads every line one way; also\n"
@@ -49,6 +50,11 @@ const char kFixHelp[] =
     "utf-8) pass through unchanged,\n"
     "counted in a warning; lines longer than 1 MiB are judged in pieces cut at\n"
     "spaces.\n"
+    "-j N, --jobs N judges N lines at once, on N threads (the default: one for\n"
+    "each processor, 16 at most; --jobs 1 judges them one after the other). The\n"
+    "output and the counts are the same whatever N; each line is written as soon\n"
+    "as it and every line before it are judged, so a line typed into a pipe comes\n"
+    "back at once.\n"
     "\n"
     "detect prints for each input one line of fields separated by spaces:\n"
     "  encoding=E lines=N utf8=N cp874=N kind1=N ... kind7=N guessed=N lost=N\n"
@@ -97,6 +103,8 @@ int ParseRepairCommandLine(const CommandInfo& command, bool detect, int argc, ch
             if (!ParseFrom(value, &options->from)) {
                 return UsageError(command, "option --from takes utf-8 or cp874, not " + Quoted(value));
             }
+        } else if (int status; JobsOption(command, scan, &options->jobs, &status)) {
+            return status;
         } else if (!detect && std::strcmp(arg, "--report") == 0) {
             options->report = true;
         } else if (!detect && std::strcmp(arg, "--no-guess") == 0) {
@@ -125,79 +133,116 @@ void AppendCp874AsUtf8(const unsigned char* bytes, size_t count, std::string* ou
     out->resize(at + n);
 }
 
+// What a line, or a piece of one, is when judged by itself: all that the
+// engine says of it, so that the lines can be judged on several threads and
+// counted and written in order after.
+struct LineVerdict {
+    bool utf8 = true;          // read as UTF-8 (else as code page 874)
+    bool beyondAscii = false;  // read as UTF-8, and not ASCII alone
+    bool malformed = false;    // not UTF-8 where --from utf-8 says it is: passes as it is
+    bool replaced = false;     // `text` is written in its place
+    RepairKind kind = kRepairNone;
+    size_t chosen = 0;         // lost characters the model chose
+    size_t lost = 0;           // characters left U+FFFD
+    std::string text;          // its repair, or (code page 874) the line as UTF-8
+};
+
+// Judges one line, or a piece of one (without its end). Reads nothing but its
+// arguments: it runs on any thread.
+LineVerdict JudgeAlone(RepairInput from, bool guess, std::string_view text) {
+    LineVerdict v;
+    const LostCharacters lostCharacters = guess ? kChooseLost : kKeepLostAsReplacement;
+    v.utf8 = from != kInputCp874;
+    const bool clean = v.utf8 && IsLineCertainlyClean(text);
+    // The engine says itself when a line is not UTF-8: such a line is code
+    // page 874, unless --from utf-8 says every line is UTF-8.
+    RepairedLine r;
+    if (v.utf8 && !clean) {
+        r = RepairLine(text, lostCharacters);
+        if (r.malformed) {
+            if (from == kInputUtf8) {
+                v.malformed = true;
+                return v;
+            }
+            v.utf8 = false;
+        }
+    }
+    if (v.utf8) {
+        for (size_t i = 0; i < text.size() && !v.beyondAscii; ++i) {
+            v.beyondAscii = static_cast<unsigned char>(text[i]) >= 0x80;
+        }
+    }
+    if (clean) return v;
+    std::string converted;
+    if (!v.utf8) {
+        AppendCp874AsUtf8(reinterpret_cast<const unsigned char*>(text.data()), text.size(), &converted);
+        r = RepairLine(converted, lostCharacters);
+    }
+    if (r.kind == kRepairNone) {
+        v.replaced = !v.utf8;
+        if (v.replaced) v.text = std::move(converted);
+        return v;
+    }
+    v.kind = r.kind;
+    v.chosen = r.chosen;
+    v.lost = r.lost;
+    v.replaced = true;
+    v.text = std::move(r.text);
+    return v;
+}
+
+LineVerdict JudgeAlone(RepairInput from, bool guess, const Line& line) {
+    return JudgeAlone(from, guess, std::string_view(reinterpret_cast<const char*>(line.text), line.size));
+}
+
 // What the pass keeps across lines.
 struct LinePass {
     RepairInput from = kInputByLine;
     bool guess = true;
     RepairCounts* counts = nullptr;
-    std::string converted;          // a code page 874 line as UTF-8
     bool longLine = false;          // the line in hand came in pieces
     size_t beyondAsciiUtf8Lines = 0;  // lines read as UTF-8 that are not ASCII alone
 };
 
-// Judges one line, or a piece of one (without its end), and counts it.
-// Returns whether something else must be written in its place, which is then
-// in *repaired: its repair, or (code page 874) the line as UTF-8. A line that
-// stands as it is returns false and is written from the input.
-bool JudgeLine(LinePass& pass, const Line& line, std::string* repaired) {
+// Counts a line judged, in the order of the input.
+void CountLine(LinePass& pass, bool continued, const LineVerdict& v) {
     RepairCounts& counts = *pass.counts;
-    if (!line.continued) {
+    if (!continued) {
         ++counts.lines;
         pass.longLine = false;
     } else if (!pass.longLine) {
         pass.longLine = true;
         ++counts.tooLong;
     }
-    std::string_view text(reinterpret_cast<const char*>(line.text), line.size);
-    const LostCharacters lost = pass.guess ? kChooseLost : kKeepLostAsReplacement;
-    bool utf8 = pass.from != kInputCp874;
-    const bool clean = utf8 && IsLineCertainlyClean(text);
-    // The engine says itself when a line is not UTF-8: such a line is code
-    // page 874, unless --from utf-8 says every line is UTF-8.
-    RepairedLine r;
-    if (utf8 && !clean) {
-        r = RepairLine(text, lost);
-        if (r.malformed) {
-            if (pass.from == kInputUtf8) {
-                if (!line.continued) ++counts.malformed;
-                return false;
-            }
-            utf8 = false;
-        }
+    if (v.malformed) {
+        if (!continued) ++counts.malformed;
+        return;
     }
-    if (!line.continued) {
-        ++(utf8 ? counts.utf8Lines : counts.cp874Lines);
-        if (utf8) {
-            bool ascii = true;
-            for (size_t i = 0; i < line.size && ascii; ++i) ascii = line.text[i] < 0x80;
-            if (!ascii) ++pass.beyondAsciiUtf8Lines;
-        }
+    if (!continued) {
+        ++(v.utf8 ? counts.utf8Lines : counts.cp874Lines);
+        if (v.beyondAscii) ++pass.beyondAsciiUtf8Lines;
     }
-    if (clean) return false;
-    if (!utf8) {
-        pass.converted.clear();
-        AppendCp874AsUtf8(line.text, line.size, &pass.converted);
-        r = RepairLine(pass.converted, lost);
-    }
-    if (r.kind == kRepairNone) {
-        if (!utf8) *repaired = pass.converted;
-        return !utf8;
-    }
-    ++counts.repaired[r.kind];
-    if (r.chosen > 0) {
-        counts.chosen += r.chosen;
+    if (v.kind == kRepairNone) return;
+    ++counts.repaired[v.kind];
+    if (v.chosen > 0) {
+        counts.chosen += v.chosen;
         if (counts.chosenLines.empty() || counts.chosenLines.back() != counts.lines) {
             counts.chosenLines.push_back(counts.lines);
         }
     }
-    if (r.lost > 0) {
-        counts.lost += r.lost;
+    if (v.lost > 0) {
+        counts.lost += v.lost;
         if (counts.lostLines.empty() || counts.lostLines.back() != counts.lines) {
             counts.lostLines.push_back(counts.lines);
         }
     }
-    *repaired = std::move(r.text);
-    return true;
+}
+
+// Counts a line judged and writes what stands in its place, with its end.
+bool UseLine(LinePass& pass, const Line& line, const LineVerdict& v, std::FILE* out, std::string* error) {
+    CountLine(pass, line.continued, v);
+    if (!v.replaced) return WriteAll(out, line.text, line.size + line.endSize, error);
+    return WriteAll(out, v.text.data(), v.text.size(), error) && WriteAll(out, line.end, line.endSize, error);
 }
 
 // "N thing" or "N things".
@@ -264,22 +309,15 @@ const char* EncodingName(const TextReader& reader, const LinePass& pass) {
 
 }  // namespace
 
-bool RepairStream(const RepairOptions& options, Input& in, std::FILE* out, RepairCounts* counts,
-                  std::string* error) {
-    TextReader reader;
-    StartText(&reader, &in, options.blockSize);
+namespace {
+
+// The lines of one input, in order, to `take`; `pieceDone` after each piece of
+// input read. The byte order mark is written first, and text read from UTF-16
+// is UTF-8 in every line.
+bool ReadLines(TextReader& reader, LinePass& pass, std::FILE* out, const std::function<bool(const Line&)>& take,
+               const std::function<void()>& pieceDone, std::string* error) {
     LineSplitter splitter;
-    LinePass pass;
-    pass.from = options.from;
-    pass.guess = options.guess;
-    pass.counts = counts;
-    std::string repaired;
     bool started = false;
-    auto use = [&](const Line& line) {
-        const bool replaced = JudgeLine(pass, line, &repaired);
-        if (!replaced) return WriteAll(out, line.text, line.size + line.endSize, error);
-        return WriteAll(out, repaired.data(), repaired.size(), error) && WriteAll(out, line.end, line.endSize, error);
-    };
     for (;;) {
         const unsigned char* data;
         size_t size;
@@ -291,10 +329,95 @@ bool RepairStream(const RepairOptions& options, Input& in, std::FILE* out, Repai
             if (reader.byteOrderMark && !WriteAll(out, "\xEF\xBB\xBF", 3, error)) return false;
             if (reader.encoding != kTextUtf8) pass.from = kInputUtf8;
         }
-        if (!SplitLines(&splitter, data, size, last, use)) return false;
+        if (!SplitLines(&splitter, data, size, last, take)) return false;
         TakeText(&reader, size);
-        if (last) break;
+        pieceDone();
+        if (last) return true;
     }
+}
+
+// The lines judged, counted and written in order: by this thread itself
+// while that is quick, then batched and judged on options.jobs threads
+// (line_workers.h).
+struct RepairBatch {
+    LineBatch lines;
+    std::vector<LineVerdict> verdicts;
+};
+
+bool RepairLines(const RepairOptions& options, TextReader& reader, LinePass& pass, std::FILE* out,
+                 bool mayWait, std::string* error) {
+    std::vector<RepairBatch> batches(options.jobs > 1 ? 2 * options.jobs + 2 : 0);
+    std::string useError;
+    LineWork work;
+    work.jobs = options.jobs;
+    work.slots = batches.size();
+    work.threadsAtOnce = options.threadsAtOnce;
+    work.judge = [&](size_t slot) {
+        RepairBatch& b = batches[slot];
+        b.verdicts.resize(b.lines.lines.size());
+        for (size_t i = 0; i < b.lines.lines.size(); ++i) {
+            b.verdicts[i] = JudgeAlone(pass.from, pass.guess, LineOfBatch(b.lines, i));
+        }
+    };
+    work.use = [&](size_t slot) {
+        RepairBatch& b = batches[slot];
+        for (size_t i = 0; i < b.lines.lines.size(); ++i) {
+            if (!UseLine(pass, LineOfBatch(b.lines, i), b.verdicts[i], out, &useError)) return false;
+        }
+        return true;
+    };
+    if (mayWait) work.caughtUp = [&] { std::fflush(out); };
+    LineWorkers workers;
+    StartWorkers(&workers, work);
+    size_t slot = work.slots;  // the batch being filled, if any
+    auto submit = [&] {
+        if (slot == work.slots) return;
+        SubmitBatch(&workers, slot);
+        slot = work.slots;
+    };
+    auto take = [&](const Line& line) {
+        if (!workers.threaded) return UseLine(pass, line, JudgeAlone(pass.from, pass.guess, line), out, &useError);
+        if (slot == work.slots) {
+            slot = TakeSlot(&workers);
+            if (slot == work.slots) return false;  // writing failed
+            ClearBatch(&batches[slot].lines);
+        }
+        AddToBatch(&batches[slot].lines, line);
+        if (BatchFull(batches[slot].lines)) submit();
+        return true;
+    };
+    auto start = ProcessorTime();
+    auto pieceDone = [&] {
+        if (workers.threaded) return submit();
+        // Before the next read, which may wait, the lines so far go out.
+        if (mayWait) std::fflush(out);
+        const auto now = ProcessorTime();
+        DoneHere(&workers, now - start);
+        start = now;
+    };
+    const bool read = ReadLines(reader, pass, out, take, pieceDone, error);
+    submit();
+    if (!FinishWorkers(&workers) || !useError.empty()) {
+        *error = useError;
+        return false;
+    }
+    return read;
+}
+
+}  // namespace
+
+bool RepairStream(const RepairOptions& options, Input& in, std::FILE* out, RepairCounts* counts,
+                  std::string* error) {
+    in.eager = true;
+    const bool mayWait = out != nullptr && InputMayWait(in);
+    TextReader reader;
+    StartText(&reader, &in, options.blockSize);
+    LinePass pass;
+    pass.from = options.from;
+    pass.guess = options.guess;
+    pass.counts = counts;
+    const bool done = RepairLines(options, reader, pass, out, mayWait, error);
+    if (!done) return false;
     counts->encoding = EncodingName(reader, pass);
     return true;
 }
@@ -304,6 +427,7 @@ namespace {
 
 int RunRepair(const CommandInfo& command, bool detect, int argc, char** argv) {
     RepairOptions options;
+    options.jobs = DefaultJobs();
     FileOptions files;
     bool help = false;
     if (const int fault = ParseRepairCommandLine(command, detect, argc, argv, &options, &files, &help)) return fault;

@@ -19,6 +19,8 @@ struct RepairOptions {
     bool report = false;  // fix --report
     bool guess = true;    // fix: lost characters chosen by the model (--no-guess: they stay U+FFFD)
     size_t blockSize = kDefaultBlockSize;
+    size_t jobs = 1;      // lines judged at once (--jobs); 1: all on the calling thread
+    bool threadsAtOnce = false;  // jobs above 1: threads from the first line, however quick (tests)
 };
 
 // What a pass over one input found.
@@ -38,8 +40,11 @@ struct RepairCounts {
 
 // Reads `in` line by line, repairs what is garbled and writes the result as
 // UTF-8 to `out` (nothing is written when `out` is null: detect). A byte
-// order mark at the start stays. On failure returns false with the reason in
-// *error.
+// order mark at the start stays. With options.jobs above 1 the lines are
+// judged on that many threads, and the output and counts are the same. Each
+// line is written once it is judged and every line before it is written, and
+// flushed when the input may keep the next one waiting. On failure returns
+// false with the reason in *error.
 bool RepairStream(const RepairOptions& options, Input& in, std::FILE* out, RepairCounts* counts,
                   std::string* error);
 

@@ -24,9 +24,23 @@ void DropRaw(TextReader* r, size_t count) {
     r->offset += count;
 }
 
-// Looks for a byte order mark at the start of the input.
+// Whether the bytes held are the start of a byte order mark, but not a whole
+// one: then the next bytes must be read to tell.
+bool MayBeByteOrderMark(const TextReader* r) {
+    const unsigned char* b = r->bytes.data();
+    switch (r->carried) {
+    case 0: return true;
+    case 1: return b[0] == 0xEF || b[0] == 0xFF || b[0] == 0xFE;
+    case 2: return b[0] == 0xEF && b[1] == 0xBB;
+    default: return false;
+    }
+}
+
+// Looks for a byte order mark at the start of the input. It reads no further
+// than it must to tell, so that a short line typed into a pipe is not kept
+// waiting.
 bool Start(TextReader* r, std::string* error) {
-    while (r->carried < 4 && !r->atEnd) {
+    while (MayBeByteOrderMark(r) && !r->atEnd) {
         if (!ReadMore(r, error)) return false;
     }
     r->started = true;

@@ -99,4 +99,30 @@ execute_process(COMMAND ${run} "${thai_dir}/tolvane-cli.exe" relayout --auto
 expect("relayout --auto status in the Thai folder" "${status}" 0)
 expect("relayout --auto output in the Thai folder" "${auto}" "สวัสดี\n")
 
+# fix on several threads (std::thread of the posix thread model): held-back
+# real posts, their UTF-8 read as code page 874 with the bytes it lacks lost
+# (by Python's code page 874, not the program's tables), slow enough to judge
+# that the threads start, come back in order, byte for byte as on one thread.
+execute_process(COMMAND "${PYTHON}" -c "import sys
+posts = open(sys.argv[1], encoding='utf-8').read().splitlines()[4::5][:300]
+out = open(sys.argv[2], 'w', encoding='utf-8', newline='')
+for i, post in enumerate(posts):
+    out.write(post.encode('utf-8').decode('cp874', 'replace') + ('\\r\\n' if i % 2 else '\\n'))
+" "${POSTS}" "${WORK}/lossy.txt" RESULT_VARIABLE status)
+expect("the lossy posts written" "${status}" 0)
+foreach(jobs 1 4)
+  execute_process(COMMAND ${run} "${EXE}" fix --jobs ${jobs} lossy.txt
+                  WORKING_DIRECTORY "${WORK}" OUTPUT_FILE "${WORK}/lossy-${jobs}.txt" RESULT_VARIABLE status)
+  expect("fix --jobs ${jobs} status" "${status}" 0)
+endforeach()
+file(SIZE "${WORK}/lossy.txt" garbled)
+file(SIZE "${WORK}/lossy-1.txt" repaired)
+math(EXPR twice "${repaired} * 2")
+if(NOT twice LESS garbled)
+  message(FATAL_ERROR "fix --jobs 1 left the lossy posts garbled: ${repaired} bytes of ${garbled}")
+endif()
+file(READ "${WORK}/lossy-1.txt" one HEX)
+file(READ "${WORK}/lossy-4.txt" four HEX)
+expect("fix --jobs 4 against --jobs 1" "${four}" "${one}")
+
 file(REMOVE_RECURSE "${WORK}")

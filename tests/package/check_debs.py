@@ -164,10 +164,10 @@ def check_completion(completion, cli, commands, options, work):
             line.append(option)
             if option in ("-o", "--output"):
                 line.append(os.path.join(work, "completion-out.txt"))
-            elif option in ("--from", "--layout"):
+            elif option in ("--from", "--layout", "--jobs"):
                 values = complete(completion, ["tolvane-cli", command, option, ""])
                 check(values, f"completion offers no value for {option}")
-                line.append(values[0] if values else {"--from": "utf-8", "--layout": "kedmanee"}[option])
+                line.append(values[0] if values else {"--from": "utf-8", "--layout": "kedmanee", "--jobs": "1"}[option])
             elif option == "--backup":
                 line.append(".orig")
             if option in ("-i", "--in-place", "--backup"):

@@ -85,7 +85,12 @@ int SaysOfDoubtful(LineEvidence neighbour, bool toThai) {
 
 bool RelayoutDocumentLine(RelayoutDocument* document, std::u16string_view line, std::string end,
                           const DocumentOutput& out) {
-    document->held.push_back({JudgeLineAuto(line, document->layout), std::move(end)});
+    return RelayoutDocumentJudged(document, JudgeLineAuto(line, document->layout), std::move(end), out);
+}
+
+bool RelayoutDocumentJudged(RelayoutDocument* document, JudgedLine judged, std::string end,
+                            const DocumentOutput& out) {
+    document->held.push_back({std::move(judged), std::move(end)});
     document->heldUnits += UnitsOf(document->held.back());
     return HandOn(document, false, out);
 }

@@ -67,6 +67,10 @@ struct RelayoutDocument {
 // turn has come. Returns false as soon as `out` does.
 bool RelayoutDocumentLine(RelayoutDocument* document, std::u16string_view line, std::string end,
                           const DocumentOutput& out);
+// The same for a line judged already by JudgeLineAuto (with the document's
+// layout), which may run on another thread: the lines must come in order.
+bool RelayoutDocumentJudged(RelayoutDocument* document, JudgedLine judged, std::string end,
+                            const DocumentOutput& out);
 // Hands on the lines still held, at the end of the text.
 bool RelayoutDocumentEnd(RelayoutDocument* document, const DocumentOutput& out);
 

@@ -1,0 +1,266 @@
+// Lines judged on several threads and used in order on one (line_workers.h).
+#include "line_workers.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+size_t DefaultJobs() {
+    const unsigned reported = std::thread::hardware_concurrency();
+    if (reported == 0) return 1;
+    return reported < kDefaultJobsCap ? reported : kDefaultJobsCap;
+}
+
+bool ParseJobs(const char* value, size_t* jobs) {
+    if (*value < '0' || *value > '9') return false;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long n = std::strtoull(value, &end, 10);
+    if (errno != 0 || *end != '\0' || n < 1 || n > kMostJobs) return false;
+    *jobs = static_cast<size_t>(n);
+    return true;
+}
+
+bool JobsOption(const CommandInfo& command, ArgScan& scan, size_t* jobs, int* status) {
+    const char* value = nullptr;
+    bool missing = false;
+    if (!OptionValue(scan, "--jobs", &value, &missing) && !OptionValue(scan, "-j", &value, &missing)) return false;
+    *status = kExitDone;
+    if (missing) {
+        *status = UsageError(command, "option --jobs needs a number of jobs");
+    } else if (!ParseJobs(value, jobs)) {
+        *status = UsageError(command, "option --jobs takes a number from 1 to " + std::to_string(kMostJobs) +
+                                          ", not " + Quoted(value));
+    }
+    return true;
+}
+
+void ClearBatch(LineBatch* batch) {
+    batch->bytes.clear();
+    batch->lines.clear();
+}
+
+void AddToBatch(LineBatch* batch, const Line& line) {
+    const size_t at = batch->bytes.size();
+    batch->bytes.insert(batch->bytes.end(), line.text, line.text + line.size);
+    batch->bytes.insert(batch->bytes.end(), line.end, line.end + line.endSize);
+    batch->lines.push_back({at, line.size, line.endSize, line.continued});
+}
+
+bool BatchFull(const LineBatch& batch) {
+    return batch.bytes.size() >= kBatchBytes || batch.lines.size() >= kBatchLines;
+}
+
+Line LineOfBatch(const LineBatch& batch, size_t i) {
+    const BatchLine& l = batch.lines[i];
+    const unsigned char* text = batch.bytes.data() + l.at;
+    return Line{text, l.size, text + l.size, l.endSize, l.continued};
+}
+
+namespace {
+
+// The threads of the process, started as they are first needed and kept to
+// its end, each waiting for its next task. They never end on their own: the
+// engines keep tables per thread (thread_local), and under the static MinGW
+// runtime a thread that ends with such tables can crash as they are freed.
+// Keeping them also spares starting threads anew for each input.
+struct ThreadPool {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> tasks;
+    size_t idle = 0;
+};
+
+ThreadPool& Pool() {
+    // Never destroyed: its threads still wait on it while the process ends.
+    static ThreadPool* pool = new ThreadPool;
+    return *pool;
+}
+
+void PoolThread(ThreadPool* pool) {
+    std::unique_lock<std::mutex> lock(pool->mutex);
+    for (;;) {
+        while (pool->tasks.empty()) {
+            ++pool->idle;
+            pool->wake.wait(lock);
+            --pool->idle;
+        }
+        std::function<void()> task = std::move(pool->tasks.front());
+        pool->tasks.pop_front();
+        lock.unlock();
+        task();
+        task = nullptr;
+        lock.lock();
+    }
+}
+
+// Runs `task` on a thread of the pool, starting one when none is free, so
+// that each task has a thread of its own at once. False when the system
+// gives no thread.
+bool RunOnPool(std::function<void()> task) {
+    ThreadPool& pool = Pool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    pool.tasks.push_back(std::move(task));
+    if (pool.tasks.size() <= pool.idle) {
+        pool.wake.notify_one();
+        return true;
+    }
+    try {
+        std::thread(PoolThread, &pool).detach();
+        return true;
+    } catch (const std::system_error&) {
+        pool.tasks.pop_back();
+        return false;
+    }
+}
+
+// A task of the run ends (with w->mutex held); the last one lets
+// FinishWorkers go on.
+void TaskEnds(LineWorkers* w) {
+    --w->running;
+    w->ended.notify_all();
+}
+
+// A worker: judges the slots submitted until the end.
+void JudgeSlots(LineWorkers* w) {
+    std::unique_lock<std::mutex> lock(w->mutex);
+    for (;;) {
+        while (w->toJudge.empty() && !w->ending && !w->stopped) {
+            ++w->idle;
+            w->judgeable.wait(lock);
+            --w->idle;
+        }
+        if (w->stopped || w->toJudge.empty()) return TaskEnds(w);
+        const size_t slot = w->toJudge.front();
+        w->toJudge.pop_front();
+        lock.unlock();
+        w->work->judge(slot);
+        lock.lock();
+        w->judged[slot] = 1;
+        if (w->order.front() == slot) w->usable.notify_one();
+    }
+}
+
+// The one thread that uses the judged slots, in order.
+void UseSlots(LineWorkers* w) {
+    std::unique_lock<std::mutex> lock(w->mutex);
+    bool usedSinceCaughtUp = false;
+    for (;;) {
+        if (!w->order.empty() && w->judged[w->order.front()]) {
+            const size_t slot = w->order.front();
+            w->order.pop_front();
+            w->judged[slot] = 0;
+            lock.unlock();
+            const bool ok = w->work->use(slot);
+            lock.lock();
+            if (!ok) {
+                w->stopped = true;
+                w->judgeable.notify_all();
+                w->freed.notify_all();
+                return TaskEnds(w);
+            }
+            w->free.push_back(slot);
+            w->freed.notify_one();
+            usedSinceCaughtUp = true;
+            continue;
+        }
+        if (usedSinceCaughtUp && w->work->caughtUp) {
+            // Nothing judged waits: what was written goes out now, and the
+            // slots are looked at again after.
+            usedSinceCaughtUp = false;
+            lock.unlock();
+            w->work->caughtUp();
+            lock.lock();
+            continue;
+        }
+        if (w->ending && w->order.empty()) return TaskEnds(w);
+        w->usable.wait(lock);
+    }
+}
+
+// Starts a task of the run on the pool; false when no thread could take it.
+bool StartTask(LineWorkers* w, void (*task)(LineWorkers*)) {
+    ++w->running;  // before the task may end
+    if (RunOnPool([w, task] { task(w); })) return true;
+    --w->running;
+    return false;
+}
+
+// From now on the batches go to the threads: the one that uses them starts.
+void StartThreads(LineWorkers* w) {
+    std::lock_guard<std::mutex> lock(w->mutex);
+    w->threaded = StartTask(w, UseSlots);
+    w->alone = !w->threaded;
+}
+
+// Whether the work on the reading thread has been slow enough for threads to
+// pay.
+bool SlowHere(const LineWorkers* w) {
+    if (w->doneHere == 1) return w->recent[0] >= kWorthThreadsAtFirst;
+    std::chrono::microseconds sum{0};
+    for (std::chrono::microseconds t : w->recent) sum += t;
+    return sum >= kWorthThreads * kRecentBatches;
+}
+
+}  // namespace
+
+std::chrono::microseconds ProcessorTime() {
+    return std::chrono::microseconds(static_cast<long long>(std::clock()) * 1000000 / CLOCKS_PER_SEC);
+}
+
+void StartWorkers(LineWorkers* w, const LineWork& work) {
+    w->work = &work;
+    w->judged.assign(work.slots, 0);
+    w->free.clear();
+    for (size_t s = work.slots; s > 0; --s) w->free.push_back(s - 1);
+    if (work.threadsAtOnce && work.jobs > 1) StartThreads(w);
+}
+
+void DoneHere(LineWorkers* w, std::chrono::microseconds time) {
+    w->recent[w->doneHere++ % kRecentBatches] = time;
+    if (!w->threaded && !w->alone && w->work->jobs > 1 && SlowHere(w)) StartThreads(w);
+}
+
+size_t TakeSlot(LineWorkers* w) {
+    std::unique_lock<std::mutex> lock(w->mutex);
+    while (w->free.empty() && !w->stopped) w->freed.wait(lock);
+    if (w->stopped) return w->work->slots;
+    const size_t slot = w->free.back();
+    w->free.pop_back();
+    return slot;
+}
+
+void SubmitBatch(LineWorkers* w, size_t slot) {
+    std::unique_lock<std::mutex> lock(w->mutex);
+    w->toJudge.push_back(slot);
+    w->order.push_back(slot);
+    if (w->idle == 0 && w->workers < w->work->jobs) {
+        if (StartTask(w, JudgeSlots)) {
+            ++w->workers;
+            return;
+        }
+        if (w->workers == 0) {
+            // Not one worker: this thread judges the slot itself.
+            w->toJudge.pop_back();
+            lock.unlock();
+            w->work->judge(slot);
+            lock.lock();
+            w->judged[slot] = 1;
+            w->usable.notify_one();
+            return;
+        }
+    }
+    w->judgeable.notify_one();
+}
+
+bool FinishWorkers(LineWorkers* w) {
+    std::unique_lock<std::mutex> lock(w->mutex);
+    w->ending = true;
+    w->judgeable.notify_all();
+    w->usable.notify_one();
+    while (w->running > 0) w->ended.wait(lock);
+    return !w->stopped;
+}
