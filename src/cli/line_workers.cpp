@@ -264,3 +264,34 @@ bool FinishWorkers(LineWorkers* w) {
     while (w->running > 0) w->ended.wait(lock);
     return !w->stopped;
 }
+
+void StartFeed(LineFeed* f, const LineWorkers& w) {
+    f->slot = w.work->slots;
+    f->start = ProcessorTime();
+}
+
+bool FeedLine(LineWorkers* w, LineFeed* f, const Line& line) {
+    if (f->slot == w->work->slots) {
+        f->slot = TakeSlot(w);
+        if (f->slot == w->work->slots) return false;
+        ClearBatch(w->work->batch(f->slot));
+    }
+    LineBatch* batch = w->work->batch(f->slot);
+    AddToBatch(batch, line);
+    if (BatchFull(*batch)) SubmitFed(w, f);
+    return true;
+}
+
+void SubmitFed(LineWorkers* w, LineFeed* f) {
+    if (f->slot == w->work->slots) return;
+    SubmitBatch(w, f->slot);
+    f->slot = w->work->slots;
+}
+
+void PieceFed(LineWorkers* w, LineFeed* f, std::FILE* flushed) {
+    if (w->threaded) return SubmitFed(w, f);
+    if (flushed) std::fflush(flushed);
+    const std::chrono::microseconds now = ProcessorTime();
+    DoneHere(w, now - f->start);
+    f->start = now;
+}

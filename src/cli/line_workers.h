@@ -22,6 +22,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -82,6 +83,7 @@ struct LineWork {
     size_t jobs = 1;   // worker threads at most
     size_t slots = 4;  // the command's slots, numbered from 0
     bool threadsAtOnce = false;  // the threads start at once, however quick the lines
+    std::function<LineBatch*(size_t slot)> batch;  // the lines the command holds in a slot
     std::function<void(size_t slot)> judge;
     std::function<bool(size_t slot)> use;
     std::function<void()> caughtUp;
@@ -128,3 +130,25 @@ void SubmitBatch(LineWorkers* workers, size_t slot);
 // threads are done with the run; they go back to wait for the next one.
 // Returns false when `use` stopped the run.
 bool FinishWorkers(LineWorkers* workers);
+
+// What the reading thread keeps while it hands lines on: the batch being
+// filled, and when it began the piece of input in hand.
+struct LineFeed {
+    size_t slot = 0;  // the batch being filled; the number of slots when none
+    std::chrono::microseconds start{};
+};
+
+// Gets ready to hand lines on to `workers` (after StartWorkers).
+void StartFeed(LineFeed* feed, const LineWorkers& workers);
+// Adds the line to the batch being filled, taking a free slot for it first,
+// and hands the batch on once it is full (`threaded`). False when `use` has
+// stopped the run.
+bool FeedLine(LineWorkers* workers, LineFeed* feed, const Line& line);
+// Hands on the batch being filled, if there is one.
+void SubmitFed(LineWorkers* workers, LineFeed* feed);
+// The piece of input in hand is used up. Where the batches go to the threads,
+// the one being filled goes on now: its lines must not wait for input to
+// come. Else the reading thread did the piece itself: what it wrote goes out
+// to `flushed` (when given) before the next read, which may wait, and the
+// time the piece took counts toward starting the threads (DoneHere).
+void PieceFed(LineWorkers* workers, LineFeed* feed, std::FILE* flushed);

@@ -108,6 +108,7 @@ bool RelayoutAuto(const RelayoutOptions& options, TextReader* reader, std::FILE*
     work.jobs = options.jobs;
     work.slots = batches.size();
     work.threadsAtOnce = options.threadsAtOnce;
+    work.batch = [&](size_t slot) { return &batches[slot].lines; };
     work.judge = [&](size_t slot) {
         RelayoutBatch& b = batches[slot];
         std::vector<char16_t> room;
@@ -127,35 +128,16 @@ bool RelayoutAuto(const RelayoutOptions& options, TextReader* reader, std::FILE*
     if (mayWait) work.caughtUp = [&] { std::fflush(out); };
     LineWorkers workers;
     StartWorkers(&workers, work);
-    size_t slot = work.slots;  // the batch being filled, if any
-    auto submit = [&] {
-        if (slot == work.slots) return;
-        SubmitBatch(&workers, slot);
-        slot = work.slots;
-    };
+    LineFeed feed;
+    StartFeed(&feed, workers);
     std::vector<char16_t> units;
     auto take = [&](const Line& line) {
         if (!workers.threaded) {
             return RelayoutDocumentJudged(&document, JudgeUtf8Line(line, options.layout, &units), EndOf(line), write);
         }
-        if (slot == work.slots) {
-            slot = TakeSlot(&workers);
-            if (slot == work.slots) return false;  // writing failed
-            ClearBatch(&batches[slot].lines);
-        }
-        AddToBatch(&batches[slot].lines, line);
-        if (BatchFull(batches[slot].lines)) submit();
-        return true;
+        return FeedLine(&workers, &feed, line);
     };
-    auto start = ProcessorTime();
-    auto pieceDone = [&] {
-        if (workers.threaded) return submit();
-        // Before the next read, which may wait, what was written goes out.
-        if (mayWait) std::fflush(out);
-        const auto now = ProcessorTime();
-        DoneHere(&workers, now - start);
-        start = now;
-    };
+    auto pieceDone = [&] { PieceFed(&workers, &feed, mayWait ? out : nullptr); };
 
     LineSplitter splitter;
     std::vector<char16_t> checked;
@@ -169,7 +151,7 @@ bool RelayoutAuto(const RelayoutOptions& options, TextReader* reader, std::FILE*
         return true;
     };
     const bool read = ReadValidUtf8(reader, decode, use, error);
-    submit();
+    SubmitFed(&workers, &feed);
     FinishWorkers(&workers);
     if (writeFailed) {
         *error = writeError;

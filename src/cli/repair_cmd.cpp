@@ -352,6 +352,7 @@ bool RepairLines(const RepairOptions& options, TextReader& reader, LinePass& pas
     work.jobs = options.jobs;
     work.slots = batches.size();
     work.threadsAtOnce = options.threadsAtOnce;
+    work.batch = [&](size_t slot) { return &batches[slot].lines; };
     work.judge = [&](size_t slot) {
         RepairBatch& b = batches[slot];
         b.verdicts.resize(b.lines.lines.size());
@@ -369,34 +370,15 @@ bool RepairLines(const RepairOptions& options, TextReader& reader, LinePass& pas
     if (mayWait) work.caughtUp = [&] { std::fflush(out); };
     LineWorkers workers;
     StartWorkers(&workers, work);
-    size_t slot = work.slots;  // the batch being filled, if any
-    auto submit = [&] {
-        if (slot == work.slots) return;
-        SubmitBatch(&workers, slot);
-        slot = work.slots;
-    };
+    LineFeed feed;
+    StartFeed(&feed, workers);
     auto take = [&](const Line& line) {
         if (!workers.threaded) return UseLine(pass, line, JudgeAlone(pass.from, pass.guess, line), out, &useError);
-        if (slot == work.slots) {
-            slot = TakeSlot(&workers);
-            if (slot == work.slots) return false;  // writing failed
-            ClearBatch(&batches[slot].lines);
-        }
-        AddToBatch(&batches[slot].lines, line);
-        if (BatchFull(batches[slot].lines)) submit();
-        return true;
+        return FeedLine(&workers, &feed, line);
     };
-    auto start = ProcessorTime();
-    auto pieceDone = [&] {
-        if (workers.threaded) return submit();
-        // Before the next read, which may wait, the lines so far go out.
-        if (mayWait) std::fflush(out);
-        const auto now = ProcessorTime();
-        DoneHere(&workers, now - start);
-        start = now;
-    };
+    auto pieceDone = [&] { PieceFed(&workers, &feed, mayWait ? out : nullptr); };
     const bool read = ReadLines(reader, pass, out, take, pieceDone, error);
-    submit();
+    SubmitFed(&workers, &feed);
     if (!FinishWorkers(&workers) || !useError.empty()) {
         *error = useError;
         return false;
