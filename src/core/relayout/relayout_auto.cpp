@@ -700,6 +700,39 @@ struct RunScratch {
 };
 thread_local RunScratch tRunScratch;
 
+// A run with one reading, which leaves no unit of the run out and turns
+// every unit, weighed as JudgeRun weighs it: *r (holding the run and its
+// records of `stands`, the run as it stands, and `reads`, its reading) gets
+// the gain of putting it back in `direction`. With `atMost`, a run to Thai is
+// weighed against the run as English only. `letter`: whether the run holds
+// a letter; one without is no evidence of its own, nor is a short run.
+//
+// First, whether the run as it stands falls so far behind its reading (see
+// FallsFarBehind) that the reading wins at once; then *r says so.
+bool FarBehindRun(ScoredText& stands, ScoredText& reads, Direction direction, size_t length, Run* r) {
+    if (!FallsFarBehind(stands, reads)) return false;
+    r->direction = direction;
+    r->gain = r->ownGain = -kMostLoss;
+    r->last = length;
+    return true;
+}
+
+// Else the two whole. Where the reading scores nothing at all, the run
+// stays as it is (*r untouched).
+void WeighSingleReading(ScoredText& stands, ScoredText& reads, Direction direction, size_t length, bool atMost,
+                        bool letter, Run* r) {
+    const double asItStands = atMost && direction == kToThai ? ScoreOf(stands) : ScoreAsItStands(stands);
+    const double floor = asItStands - kMostLoss - kScoreSlack;
+    double best = ScoreOf(reads, floor);
+    if (best <= -1e300) return;
+    best = best < floor ? -kMostLoss : best - asItStands;
+    r->direction = direction;
+    r->last = length;
+    r->gain = r->ownGain = std::max(best, -kMostLoss);
+    r->weak = length <= kShortRun || !letter;
+    if (r->weak) r->gain = std::clamp(r->gain, -kShortWeight, kShortWeight);
+}
+
 // JudgeRun of a plain run, judged in one pass: all of it Thai characters,
 // each a key of the layout, or all of it US keys (no identifier, no '~' past
 // its start, no sign three times in a row); and no unit of it its own
@@ -745,12 +778,7 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     r->scored[0] = &stands;
     r->scored[1] = &reads;
     r->scoredAge = tScores.age;
-    if (FallsFarBehind(stands, reads)) {
-        r->direction = direction;
-        r->gain = r->ownGain = -kMostLoss;
-        r->last = length;
-        return true;
-    }
+    if (FarBehindRun(stands, reads, direction, length, r)) return true;
     // The signs around a run of US keys, as JudgeRun finds them.
     size_t leading = 0, trailing = 0;
     if (direction == kToThai) {
@@ -764,17 +792,7 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     }
     const bool edged = leading + trailing > 0 && leading + trailing < length;
     if (!edged) {
-        const double asItStands = atMost && direction == kToThai ? ScoreOf(stands) : ScoreAsItStands(stands);
-        const double floor = asItStands - kMostLoss - kScoreSlack;
-        double best = ScoreOf(reads, floor);
-        if (best <= -1e300) return true;
-        r->first = 0;
-        r->last = length;
-        best = best < floor ? -kMostLoss : best - asItStands;
-        r->direction = direction;
-        r->gain = r->ownGain = std::max(best, -kMostLoss);
-        r->weak = length <= kShortRun || !letter;
-        if (r->weak) r->gain = std::clamp(r->gain, -kShortWeight, kShortWeight);
+        WeighSingleReading(stands, reads, direction, length, atMost, letter, r);
         return true;
     }
     // Two readings, each unlike the run and the other on every unit it turns:
@@ -1368,25 +1386,9 @@ bool JudgePutBackThaiRun(std::u16string_view line, size_t start, size_t length, 
     ScoredText& stands = *before.scored[1];
     ScoredText& reads = *before.scored[0];
     *r = KeptRun(start, length, stands, reads);
-    r->direction = kToEnglish;
-    r->last = length;
-    if (FallsFarBehind(stands, reads)) {
-        r->gain = r->ownGain = -kMostLoss;
-        return true;
+    if (!FarBehindRun(stands, reads, kToEnglish, length, r)) {
+        WeighSingleReading(stands, reads, kToEnglish, length, false, letter, r);
     }
-    const double asItStands = ScoreAsItStands(stands);
-    const double floor = asItStands - kMostLoss - kScoreSlack;
-    double best = ScoreOf(reads, floor);
-    if (best <= -1e300) {
-        // JudgeRun leaves such a run as it is.
-        *r = KeptRun(start, length, stands, reads);
-        return true;
-    }
-    // No unit of the reading is the run's own: the two are weighed whole.
-    best = best < floor ? -kMostLoss : best - asItStands;
-    r->gain = r->ownGain = std::max(best, -kMostLoss);
-    r->weak = length <= kShortRun || !letter;
-    if (r->weak) r->gain = std::clamp(r->gain, -kShortWeight, kShortWeight);
     return true;
 }
 
@@ -1416,23 +1418,9 @@ bool JudgePutBackEnglishRun(std::u16string_view line, size_t start, size_t lengt
     ScoredText& stands = *before.scored[1];
     ScoredText& reads = *before.scored[0];
     *r = KeptRun(start, length, stands, reads);
-    if (FallsFarBehind(stands, reads)) {
-        r->direction = kToThai;
-        r->gain = r->ownGain = -kMostLoss;
-        r->last = length;
-        return true;
+    if (!FarBehindRun(stands, reads, kToThai, length, r)) {
+        WeighSingleReading(stands, reads, kToThai, length, atMost, true, r);
     }
-    // Its one reading is weighed: with `atMost`, against the run as English.
-    const double asItStands = atMost ? ScoreOf(stands) : ScoreAsItStands(stands);
-    const double floor = asItStands - kMostLoss - kScoreSlack;
-    double best = ScoreOf(reads, floor);
-    if (best <= -1e300) return true;
-    r->last = length;
-    best = best < floor ? -kMostLoss : best - asItStands;
-    r->direction = kToThai;
-    r->gain = r->ownGain = std::max(best, -kMostLoss);
-    r->weak = length <= kShortRun;
-    if (r->weak) r->gain = std::clamp(r->gain, -kShortWeight, kShortWeight);
     return true;
 }
 
