@@ -434,3 +434,37 @@ TEST_F(RelayoutMeasure, WhatComesBackStandsWhenRunAgain) {
     }
     EXPECT_GT(changed, 50000u);
 }
+
+TEST_F(RelayoutMeasure, OnePassJudgingAgreesWithTheGeneralCourse) {
+    // Plain runs are judged in one pass, and a line put back is judged again
+    // on what its first judging scored; the general course of each run must
+    // come to the very same. Over every fifth line typed whole or in part
+    // with the wrong layout, both ways and in both layouts, and those lines
+    // as meant.
+    auto same = [](const JudgedLine& a, const JudgedLine& b) {
+        return a.text == b.text && a.original == b.original && a.counts.toThai == b.counts.toThai &&
+               a.counts.toEnglish == b.counts.toEnglish && a.evidence == b.evidence && a.heldBack == b.heldBack &&
+               a.heldBackCounts.toThai == b.heldBackCounts.toThai &&
+               a.heldBackCounts.toEnglish == b.heldBackCounts.toEnglish;
+    };
+    size_t compared = 0, differ = 0;
+    for (KeyLayout layout : {kKedmanee, kPattachote}) {
+        const std::vector<Case> thai = WholeLines(*posts_, true, layout);
+        const std::vector<Case> english = WholeLines(*english_, false, layout);
+        for (const std::vector<Case>& cases : {thai, english, SwitchedLines(thai), SwitchedLines(english)}) {
+            for (size_t k = 0; k < cases.size(); k += 5) {
+                for (const std::u16string& line : {cases[k].typed, cases[k].right}) {
+                    ++compared;
+                    const JudgedLine fast = JudgeLineAuto(line, layout);
+                    const JudgedLine general = JudgeLineAutoGeneral(line, layout);
+                    if (same(fast, general)) continue;
+                    ADD_FAILURE() << "judged otherwise the general way: " << Utf8Of(line) << "\n  one pass: "
+                                  << Utf8Of(fast.text) << " (" << int{fast.evidence} << ")\n  general:  "
+                                  << Utf8Of(general.text) << " (" << int{general.evidence} << ")";
+                    if (++differ > 5) return;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 20000u);
+}

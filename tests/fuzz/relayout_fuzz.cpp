@@ -1,6 +1,7 @@
 // Fuzzes relayout --auto's judging: whatever the line, each unit comes out as
 // it was or as its key in the other layout, the line keeps its length, and a
-// line put back is put back for good (judging it again changes nothing). The
+// line put back is put back for good (judging it again changes nothing); and
+// the judgement is the one the general course of every run comes to. The
 // input bytes pick characters from a palette of ASCII, Thai, Latin letters,
 // emoji halves and separators. On a failure it prints the units in hex and
 // stops, so that the finding becomes a unit test.
@@ -47,5 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if ((counts.toThai + counts.toEnglish == 0) != (out == line)) Fail("the counts disagree", line, out);
     RelayoutCounts again;
     if (RelayoutLineAuto(out, &again) != out) Fail("judged again, the line changed", line, out);
+    const JudgedLine fast = JudgeLineAuto(line);
+    const JudgedLine general = JudgeLineAutoGeneral(line);
+    if (fast.text != general.text || fast.evidence != general.evidence || fast.heldBack != general.heldBack) {
+        Fail("judged otherwise the general way", line, general.text);
+    }
     return 0;
 }

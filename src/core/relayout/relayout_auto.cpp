@@ -700,6 +700,10 @@ struct RunScratch {
 };
 thread_local RunScratch tRunScratch;
 
+// Set while JudgeLineAutoGeneral judges: every run is judged the general way,
+// by JudgeRun's whole course, with none of the one-pass judgings below.
+thread_local bool tGeneralRunsOnly = false;
+
 // A run with one reading, which leaves no unit of the run out and turns
 // every unit, weighed as JudgeRun weighs it: *r (holding the run and its
 // records of `stands`, the run as it stands, and `reads`, its reading) gets
@@ -864,7 +868,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     if (tScores.units > kMostScoredUnits) ForgetScores();
     const KeyTable& keys = KeysOf(layout);
     RunScratch& scratch = tRunScratch;
-    if (JudgePlainRun(run, keys, atMost, scratch, &r)) return r;
+    if (!tGeneralRunsOnly && JudgePlainRun(run, keys, atMost, scratch, &r)) return r;
     const Direction direction = DirectionOf(run, layout);
     if (direction == kKeep) return r;
     if (direction == kToThai && IsIdentifierRun(run, layout)) {
@@ -1436,6 +1440,7 @@ void JudgeRuns(std::u16string_view line, KeyLayout layout, std::vector<Run>* jud
                const JudgedRuns* before = nullptr) {
     std::vector<Run>& runs = *judged;
     runs.clear();
+    if (tGeneralRunsOnly) before = nullptr;
     size_t j = 0;
     for (size_t i = 0; i < line.size();) {
         if (IsRunSeparator(line[i])) {
@@ -1676,6 +1681,13 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     judged.text = std::move(out);
     judged.counts = changed;
     judged.evidence = gain < kSureGain ? kDoubtfulChange : kSureChange;
+    return judged;
+}
+
+JudgedLine JudgeLineAutoGeneral(std::u16string_view line, KeyLayout layout) {
+    tGeneralRunsOnly = true;
+    JudgedLine judged = JudgeLineAuto(line, layout);
+    tGeneralRunsOnly = false;
     return judged;
 }
 
