@@ -79,10 +79,14 @@ TEST(CharModel, ChildBitmapFindsWhatTheSortedListFinds) {
             std::vector<unsigned char> bytes(1 + 8 * words);
             std::memcpy(bytes.data() + 1, bitmap.data(), 8 * words);
             const uint32_t n = static_cast<uint32_t>(list.size());
+            std::vector<uint32_t> before(words);
+            CountChildrenBefore(bytes.data() + 1, words, before.data());
             for (uint32_t symbol = 0; symbol < 64 * words; ++symbol) {
                 const auto at = std::lower_bound(list.begin(), list.end(), symbol);
                 const uint32_t expected = at != list.end() && *at == symbol ? static_cast<uint32_t>(at - list.begin()) : n;
                 EXPECT_EQ(BitmapChild(bytes.data() + 1, n, symbol), expected) << "words " << words << " symbol " << symbol;
+                EXPECT_EQ(BitmapChildCounted(bytes.data() + 1, before.data(), n, symbol), expected)
+                    << "counted once, words " << words << " symbol " << symbol;
             }
         }
     }

@@ -360,23 +360,13 @@ void ModelSymbolsLogProbabilities(const CharModel& model, ModelState state, cons
         size_t stay = 0;
         if (children.n >= model.bitmapFrom && model.bitmapBytes <= 8 * kPrefixWords) {
             // A bitmap: the children in the words before each are counted
-            // once for all the waiting symbols (what BitmapChild counts).
+            // once for all the waiting symbols.
             uint32_t before[kPrefixWords];
-            uint32_t counted = 0;
-            for (uint32_t b = 0; b < model.bitmapBytes / 8; ++b) {
-                uint64_t word;
-                std::memcpy(&word, children.list + 8 * b, sizeof word);
-                before[b] = counted;
-                counted += CountBits(word);
-            }
+            CountChildrenBefore(children.list, model.bitmapBytes / 8, before);
             for (size_t w = 0; w < waitingCount; ++w) {
                 const uint32_t k = waiting[w];
-                const uint32_t symbol = symbols[k];
-                uint64_t word;
-                std::memcpy(&word, children.list + symbol / 64 * 8, sizeof word);
-                const uint64_t bit = uint64_t{1} << (symbol % 64);
-                if (word & bit) {
-                    const uint32_t i = before[symbol / 64] + CountBits(word & (bit - 1));
+                const uint32_t i = BitmapChildCounted(children.list, before, children.n, symbols[k]);
+                if (i < children.n) {
                     logProbabilities[k] = -static_cast<float>(cost + EntryCost(children.entries, i)) * model.nats;
                     next[k] = {EntryNext(children.entries, i)};
                 } else {

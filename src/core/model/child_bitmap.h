@@ -38,3 +38,24 @@ inline uint32_t BitmapChild(const unsigned char* bitmap, uint32_t n, uint32_t sy
     }
     return rank;
 }
+
+// For many lookups in one bitmap of `words` words: before[w] gets how many
+// children the words before word w hold, counted once for all of them.
+inline void CountChildrenBefore(const unsigned char* bitmap, uint32_t words, uint32_t* before) {
+    uint32_t counted = 0;
+    for (uint32_t w = 0; w < words; ++w) {
+        uint64_t word;
+        std::memcpy(&word, bitmap + w * 8, sizeof word);
+        before[w] = counted;
+        counted += CountBits(word);
+    }
+}
+
+// BitmapChild with the counts CountChildrenBefore made: one word read.
+inline uint32_t BitmapChildCounted(const unsigned char* bitmap, const uint32_t* before, uint32_t n, uint32_t symbol) {
+    uint64_t word;
+    std::memcpy(&word, bitmap + symbol / 64 * 8, sizeof word);
+    const uint64_t bit = uint64_t{1} << (symbol % 64);
+    if (!(word & bit)) return n;
+    return before[symbol / 64] + CountBits(word & (bit - 1));
+}
