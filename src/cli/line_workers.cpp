@@ -2,11 +2,16 @@
 #include "line_workers.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <cstring>
 #include <system_error>
 #include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 size_t DefaultJobs() {
     const unsigned reported = std::thread::hardware_concurrency();
@@ -208,6 +213,16 @@ bool SlowHere(const LineWorkers* w) {
 }  // namespace
 
 std::chrono::microseconds ProcessorTime() {
+#ifdef _WIN32
+    // Windows's clock() counts the time since the process started, waits
+    // for input included; the process's own times count only its work.
+    FILETIME created, exited, kernel, user;
+    if (GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) {
+        const uint64_t ticks = (uint64_t{kernel.dwHighDateTime} << 32 | kernel.dwLowDateTime) +
+                               (uint64_t{user.dwHighDateTime} << 32 | user.dwLowDateTime);
+        return std::chrono::microseconds(static_cast<long long>(ticks / 10));  // in 100 ns
+    }
+#endif
     return std::chrono::microseconds(static_cast<long long>(std::clock()) * 1000000 / CLOCKS_PER_SEC);
 }
 
