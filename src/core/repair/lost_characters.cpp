@@ -253,7 +253,54 @@ struct RunWords {
     ThaiWordMatch words[kKeptRun][kWordsAt];
 };
 
-void KeepRunWords(std::u32string_view run, RunWords* r) {
+// The words that start at each character of the line (FindThaiWords over
+// the whole line), found when first needed and kept until a change of the
+// line reaches them: the second thoughts weigh runs around each lost place,
+// and the runs of places close together overlap. A run's own search from a
+// character finds the words no longer than the rest of the run (they come
+// shortest first) and reads no further than its end.
+struct WordsAt {
+    uint16_t count;
+    uint16_t read;
+    ThaiWordMatch words[kWordsAt];
+};
+
+struct LineWords {
+    std::vector<uint8_t> known;  // per character: whether `at` holds its words
+    std::vector<WordsAt> at;
+    size_t mostRead = 0;  // the most characters any kept search read
+};
+
+// Starts the line's words afresh for a line of `size` characters.
+void ForgetWords(size_t size, LineWords* line) {
+    line->known.assign(size, 0);
+    if (line->at.size() < size) line->at.resize(size);
+    line->mostRead = 0;
+}
+
+// A change of text[x] reaches the words found from x, and from before it by
+// the searches that read it.
+void ForgetWordsAround(size_t x, LineWords* line) {
+    for (size_t i = x + 1; i-- > 0 && x - i < line->mostRead;) {
+        if (line->known[i] && x - i < line->at[i].read) line->known[i] = 0;
+    }
+}
+
+const WordsAt& WordsFrom(const std::u32string& text, size_t i, LineWords* line) {
+    WordsAt& w = line->at[i];
+    if (!line->known[i]) {
+        size_t read = 0;
+        w.count = static_cast<uint16_t>(FindThaiWords(text, i, w.words, kWordsAt, &read));
+        w.read = static_cast<uint16_t>(read);
+        line->known[i] = 1;
+        line->mostRead = std::max(line->mostRead, read);
+    }
+    return w;
+}
+
+// The run text[start, end) kept in `r`.
+void KeepRunWords(const std::u32string& text, size_t start, size_t end, LineWords* line, RunWords* r) {
+    const std::u32string_view run = std::u32string_view(text).substr(start, end - start);
     r->kept = run.size() <= kKeptRun;
     if (!r->kept) {
         r->score = WordScore(run);
@@ -263,10 +310,13 @@ void KeepRunWords(std::u32string_view run, RunWords* r) {
     std::fill_n(best, run.size() + 1, -1e300);
     best[0] = 0;
     for (size_t i = 0; i < run.size(); ++i) {
-        size_t read = 0;
-        const size_t n = FindThaiWords(run, i, r->words[i], kWordsAt, &read);
+        const WordsAt& found = WordsFrom(text, start + i, line);
+        const size_t rest = run.size() - i;
+        size_t n = found.count;
+        while (n > 0 && found.words[n - 1].length > rest) --n;
+        std::copy_n(found.words, n, r->words[i]);
         r->count[i] = static_cast<uint8_t>(n);
-        r->read[i] = static_cast<uint8_t>(read);
+        r->read[i] = static_cast<uint8_t>(std::min<size_t>(found.read, rest));
         if (best[i] == -1e300) continue;
         best[i + 1] = std::max(best[i + 1], best[i] + kOutsideWordNats);
         for (size_t k = 0; k < n; ++k) {
@@ -317,6 +367,7 @@ struct LinePath {
     std::vector<ModelState> walkedAfter;
     std::vector<float> walkedSteps;
     std::vector<ModelState> walkedNext;
+    LineWords words;
 };
 
 void PathOf(const std::u32string& text, RememberedStep* remembered, LinePath* line) {
@@ -336,6 +387,7 @@ void PathOf(const std::u32string& text, RememberedStep* remembered, LinePath* li
 // The path again after text[at] changed: only until the states are what they
 // were, as the model remembers only the last few characters.
 void RepathFrom(const std::u32string& text, size_t at, LinePath* path) {
+    ForgetWordsAround(at, &path->words);
     for (size_t i = at; i < text.size(); ++i) {
         ModelState s = path->states[i];
         path->steps[i] = Step(path->remembered, &s, text[i]);
@@ -559,7 +611,7 @@ void RefineByWords(std::u32string* text, const std::vector<LostPlace>& places, L
             const double charDelta = walked ? deltas[k] : ChangeOf(*text, path, at, c, kNowhere, 0, at + kWindow);
             if (charDelta < -kWindowSlack) continue;
             const std::u32string_view run = std::u32string_view(*text).substr(start, end - start);
-            if (!kept) KeepRunWords(run, &runWords);
+            if (!kept) KeepRunWords(*text, start, end, &path.words, &runWords);
             kept = true;
             (*text)[at] = c;
             const double gain =
@@ -721,7 +773,7 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
             for (size_t ib = 0; ib < tried; ++ib) {
                 const double charDelta = walked ? deltas[ib] : ChangeOf(*text, path, a, listA[ia], b, listB[ib], to);
                 if (charDelta < -kWindowSlack) continue;
-                if (!kept) KeepRunWords(run, &runWords);
+                if (!kept) KeepRunWords(*text, start, end, &path.words, &runWords);
                 kept = true;
                 (*text)[a] = listA[ia];
                 (*text)[b] = listB[ib];
@@ -1111,6 +1163,7 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
     // Whether each place's candidates were walked; the room for what they
     // gave is kept from line to line, only ever grown.
     path.walked.assign(places.size(), 0);
+    ForgetWords(text->size(), &path.words);
     if (path.walkedAfter.size() < places.size()) {
         path.walkedAfter.resize(places.size());
         path.walkedSteps.resize(places.size() * kMaxCandidates);
