@@ -47,11 +47,12 @@ constexpr double kShortSlack = 4.0;
 constexpr double kShortRaise = 0.0;
 
 struct Hypothesis {
-    ModelState state;
     double score;
+    ModelState state;
     int32_t chain;       // the last choice's node, or -1
     char32_t recent[2];  // the last two characters, oldest first (0: none)
 };
+static_assert(sizeof(Hypothesis) == 24, "a hypothesis is copied often");
 
 void Push(Hypothesis* h, char32_t c) {
     h->recent[0] = h->recent[1];
@@ -152,7 +153,7 @@ struct RememberedStep {
     uint32_t next = 0;
     float logProbability = 0;
 };
-constexpr size_t kRememberedSteps = 1 << 14;
+constexpr size_t kRememberedSteps = 1 << 15;
 
 RememberedStep& SlotOf(RememberedStep* remembered, ModelState state, char32_t c) {
     const uint32_t h = state.context * 0x9E3779B1u ^ static_cast<uint32_t>(c) * 0x85EBCA77u;
@@ -805,7 +806,7 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
 // thread, as the same two characters come back again and again. A hash picks
 // a pair of slots; a ranking not in either takes the place of the one of the
 // two used less recently.
-constexpr size_t kRankSlots = 1 << 13;
+constexpr size_t kRankSlots = 1 << 14;
 constexpr size_t kMaxRanked = 32;
 static_assert(kMaxRanked <= kMaxCandidates, "Rank reads the symbols SymbolsOf keeps");
 
@@ -979,7 +980,7 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
     std::vector<ModelState>& reachedStates = w.reachedStates;
     StateIndex& stateIndex = w.stateIndex;
     nodes.clear();
-    beam.assign(1, {ModelStart(thai), 0.0, -1, {0, 0}});
+    beam.assign(1, {0.0, ModelStart(thai), -1, {0, 0}});
     size_t place = 0;
     for (size_t i = 0; i < text->size(); ++i) {
         if (place == places.size() || places[place].at != i) {
