@@ -21,6 +21,7 @@
 #include "char_model.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -325,6 +326,79 @@ float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32
     return -static_cast<float>(SymbolCost(model, state.context, symbol, &next)) * model.nats;
 }
 
+// ModelSymbolsLogProbabilities with the symbols as a set, a bitmap of the
+// alphabet like the blocks' own: at each state of the chain, those among its
+// children are found by one pass over its list, or by one AND with its
+// bitmap, and only the children found cost anything more (the symbols of a
+// place are mostly found a state or two down the chain, after many lookups
+// in vain). `where` maps each symbol back to its place in `symbols`. False,
+// with nothing filled, unless every symbol is in the alphabet and comes once,
+// and the alphabet fits kSetWords words.
+constexpr uint32_t kSetWords = 4;
+
+bool SymbolsAsSet(const CharModel& m, ModelState state, const uint32_t* symbols, size_t count,
+                  float* logProbabilities, ModelState* next) {
+    if (m.symbols > 64 * kSetWords || m.bitmapBytes > 8 * kSetWords) return false;
+    uint64_t waiting[kSetWords] = {};
+    uint8_t where[64 * kSetWords];
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t symbol = symbols[k];
+        if (symbol >= m.symbols) return false;
+        const uint64_t bit = uint64_t{1} << (symbol % 64);
+        if (waiting[symbol / 64] & bit) return false;
+        waiting[symbol / 64] |= bit;
+        where[symbol] = static_cast<uint8_t>(k);
+    }
+    const uint32_t words = m.bitmapBytes / 8;
+    const auto found = [&](uint32_t symbol, uint32_t cost, const unsigned char* entries, uint32_t i) {
+        const uint8_t k = where[symbol];
+        logProbabilities[k] = -static_cast<float>(cost + EntryCost(entries, i)) * m.nats;
+        next[k] = {EntryNext(entries, i)};
+    };
+    uint32_t cost = 0, context = state.context;
+    while (context != 0) {
+        const uint32_t* block = m.blocks + context;
+        const Children children = ChildrenOf(m, block);
+        PrefetchBlock(m, block[0]);
+        if (children.n >= m.bitmapFrom) {
+            uint32_t before = 0;  // the children in the words before
+            for (uint32_t w = 0; w < words; ++w) {
+                uint64_t word;
+                std::memcpy(&word, children.list + 8 * w, sizeof word);
+                uint64_t hits = word & waiting[w];
+                waiting[w] &= ~hits;
+                for (; hits; hits &= hits - 1) {
+                    const uint32_t b = static_cast<uint32_t>(std::countr_zero(hits));
+                    found(64 * w + b, cost, children.entries, before + CountBits(word & ((uint64_t{1} << b) - 1)));
+                }
+                before += CountBits(word);
+            }
+        } else {
+            for (uint32_t i = 0; i < children.n; ++i) {
+                uint16_t symbol;
+                std::memcpy(&symbol, children.list + 2 * i, sizeof symbol);
+                if (symbol >= 64 * kSetWords) break;  // ascending: none of the rest is in the set
+                const uint64_t bit = uint64_t{1} << (symbol % 64);
+                if (!(waiting[symbol / 64] & bit)) continue;
+                waiting[symbol / 64] &= ~bit;
+                found(symbol, cost, children.entries, i);
+            }
+        }
+        uint64_t left = 0;
+        for (uint32_t w = 0; w < kSetWords; ++w) left |= waiting[w];
+        if (!left) return true;
+        cost += block[1] & 0xFFFF;
+        context = block[0];
+    }
+    for (uint32_t w = 0; w < kSetWords; ++w) {
+        for (uint64_t rest = waiting[w]; rest; rest &= rest - 1) {
+            const uint32_t symbol = 64 * w + static_cast<uint32_t>(std::countr_zero(rest));
+            found(symbol, cost, m.rootEntries, symbol);
+        }
+    }
+    return true;
+}
+
 // Many symbols after one state. The symbols not yet found wait in a list; at
 // each state of the chain those among its children get the back-off costs so
 // far plus their own, the rest go on down with its back-off cost added, and
@@ -340,6 +414,7 @@ void ModelSymbolsLogProbabilities(const CharModel& model, ModelState state, cons
         }
         return;
     }
+    if (model.data && SymbolsAsSet(model, state, symbols, count, logProbabilities, next)) return;
     uint32_t waiting[kChunk];
     size_t waitingCount = 0;
     for (size_t k = 0; k < count; ++k) {
