@@ -203,6 +203,9 @@ TEST(CharModel, ManySymbolsInOneWalkAsOneAtATime) {
         for (uint32_t s = 0; s < info.symbols; ++s) everything.push_back(s);
         std::vector<char32_t> characterOf(info.symbols, 0);  // a character of each symbol (0: none)
         for (char32_t c = 0x10FFFF; c > 0; --c) characterOf[ModelSymbol(model, c, nullptr)] = c;
+        // Every symbol once, in no order of the alphabet, as a search weighs a
+        // place's candidates in the order of their ranking.
+        std::vector<uint32_t> backwards(everything.rbegin(), everything.rend());
         std::vector<uint32_t> mixed;
         for (char32_t c : U32("่้เกกาดไม่าะ a5😂ก")) mixed.push_back(ModelSymbol(model, c, nullptr));
         mixed.push_back(info.symbols);  // outside the alphabet
@@ -213,7 +216,7 @@ TEST(CharModel, ManySymbolsInOneWalkAsOneAtATime) {
                 ModelStep(model, &states.back(), c);
             }
             for (const ModelState state : states) {
-                for (const std::vector<uint32_t>* symbols : {&everything, &mixed}) {
+                for (const std::vector<uint32_t>* symbols : {&everything, &backwards, &mixed}) {
                     std::vector<float> logProbabilities(symbols->size());
                     std::vector<ModelState> next(symbols->size());
                     ModelSymbolsLogProbabilities(model, state, symbols->data(), symbols->size(),
