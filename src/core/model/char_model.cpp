@@ -361,17 +361,24 @@ bool SymbolsAsSet(const CharModel& m, ModelState state, const uint32_t* symbols,
         const Children children = ChildrenOf(m, block);
         PrefetchBlock(m, block[0]);
         if (children.n >= m.bitmapFrom) {
-            uint32_t before = 0;  // the children in the words before
+            // The children in the words before a word are counted only for
+            // a word that holds some of the set.
+            uint32_t before = 0, counted = 0;
             for (uint32_t w = 0; w < words; ++w) {
                 uint64_t word;
                 std::memcpy(&word, children.list + 8 * w, sizeof word);
                 uint64_t hits = word & waiting[w];
+                if (!hits) continue;
                 waiting[w] &= ~hits;
+                for (; counted < w; ++counted) {
+                    uint64_t earlier;
+                    std::memcpy(&earlier, children.list + 8 * counted, sizeof earlier);
+                    before += CountBits(earlier);
+                }
                 for (; hits; hits &= hits - 1) {
                     const uint32_t b = static_cast<uint32_t>(std::countr_zero(hits));
                     found(64 * w + b, cost, children.entries, before + CountBits(word & ((uint64_t{1} << b) - 1)));
                 }
-                before += CountBits(word);
             }
         } else {
             for (uint32_t i = 0; i < children.n; ++i) {
