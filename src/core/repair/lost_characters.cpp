@@ -266,14 +266,22 @@ struct WordsAt {
     ThaiWordMatch words[kWordsAt];
 };
 
+// A line longer than kLineWordsMost characters keeps none (they would take
+// too much room): each search is made afresh.
+constexpr size_t kLineWordsMost = 4096;
+
 struct LineWords {
+    bool keeps = false;          // whether the line's words are kept
     std::vector<uint8_t> known;  // per character: whether `at` holds its words
     std::vector<WordsAt> at;
     size_t mostRead = 0;  // the most characters any kept search read
+    WordsAt fresh;        // a search made afresh, when none are kept
 };
 
 // Starts the line's words afresh for a line of `size` characters.
 void ForgetWords(size_t size, LineWords* line) {
+    line->keeps = size <= kLineWordsMost;
+    if (!line->keeps) return;
     line->known.assign(size, 0);
     if (line->at.size() < size) line->at.resize(size);
     line->mostRead = 0;
@@ -282,19 +290,22 @@ void ForgetWords(size_t size, LineWords* line) {
 // A change of text[x] reaches the words found from x, and from before it by
 // the searches that read it.
 void ForgetWordsAround(size_t x, LineWords* line) {
+    if (!line->keeps) return;
     for (size_t i = x + 1; i-- > 0 && x - i < line->mostRead;) {
         if (line->known[i] && x - i < line->at[i].read) line->known[i] = 0;
     }
 }
 
 const WordsAt& WordsFrom(const std::u32string& text, size_t i, LineWords* line) {
-    WordsAt& w = line->at[i];
-    if (!line->known[i]) {
+    WordsAt& w = line->keeps ? line->at[i] : line->fresh;
+    if (!line->keeps || !line->known[i]) {
         size_t read = 0;
         w.count = static_cast<uint16_t>(FindThaiWords(text, i, w.words, kWordsAt, &read));
-        w.read = static_cast<uint16_t>(read);
-        line->known[i] = 1;
-        line->mostRead = std::max(line->mostRead, read);
+        w.read = static_cast<uint16_t>(std::min<size_t>(read, UINT16_MAX));
+        if (line->keeps) {
+            line->known[i] = 1;
+            line->mostRead = std::max(line->mostRead, read);
+        }
     }
     return w;
 }
