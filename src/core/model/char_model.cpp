@@ -334,6 +334,8 @@ float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32
 // in vain). `where` maps each symbol back to its place in `symbols`. False,
 // with nothing filled, unless every symbol is in the alphabet and comes once,
 // and the alphabet fits kSetWords words.
+namespace {
+
 constexpr uint32_t kSetWords = 4;
 
 bool SymbolsAsSet(const CharModel& m, ModelState state, const uint32_t* symbols, size_t count,
@@ -405,6 +407,8 @@ bool SymbolsAsSet(const CharModel& m, ModelState state, const uint32_t* symbols,
     }
     return true;
 }
+
+}  // namespace
 
 // Many symbols after one state. The symbols not yet found wait in a list; at
 // each state of the chain those among its children get the back-off costs so
