@@ -171,24 +171,34 @@ bool IsIdentifierRun(std::u16string_view run, KeyLayout layout) {
     while (first < last && std::u16string_view(u"\"'`(<").find(run[first]) != std::u16string_view::npos) ++first;
     while (last > first && std::u16string_view(u".,:;!?\"'`>").find(run[last - 1]) != std::u16string_view::npos) --last;
     const std::u16string_view core = run.substr(first, last - first);
-    size_t letters = 0, upper = 0, digits = 0, commas = 0, shortPieces = 0, piece = 0;
-    bool onlyAlnum = true, pieceOfLetters = true;
+    size_t letters = 0, upper = 0, digits = 0, commas = 0;
+    bool onlyAlnum = true;
     for (char16_t c : core) {
-        letters += IsAsciiLetter(c);
+        const bool letter = IsAsciiLetter(c), digit = IsAsciiDigit(c);
+        letters += letter;
         upper += IsAsciiUpper(c);
-        digits += IsAsciiDigit(c);
-        if (c == u',') {
-            ++commas;
-            shortPieces += pieceOfLetters && piece >= 2 && piece <= 3;
-            piece = 0;
-            pieceOfLetters = true;
-        } else {
-            ++piece;
-            pieceOfLetters = pieceOfLetters && IsAsciiLetter(c);
-        }
-        onlyAlnum = onlyAlnum && (IsAsciiLetter(c) || IsAsciiDigit(c));
+        digits += digit;
+        commas += c == u',';
+        onlyAlnum &= letter | digit;
     }
-    shortPieces += pieceOfLetters && piece >= 2 && piece <= 3;
+    // The pieces between commas of two or three letters, where there are
+    // commas enough for a list.
+    size_t shortPieces = 0;
+    if (commas >= 3) {
+        size_t piece = 0;
+        bool pieceOfLetters = true;
+        for (char16_t c : core) {
+            if (c == u',') {
+                shortPieces += pieceOfLetters && piece >= 2 && piece <= 3;
+                piece = 0;
+                pieceOfLetters = true;
+            } else {
+                ++piece;
+                pieceOfLetters = pieceOfLetters && IsAsciiLetter(c);
+            }
+        }
+        shortPieces += pieceOfLetters && piece >= 2 && piece <= 3;
+    }
     if (letters == 0 && digits == 0) {
         // Signs that English writes alone; the others (`,` for ม, `'` for
         // ง, `}` for a comma) follow their neighbours.
