@@ -130,30 +130,32 @@ bool StartsWithNoCase(std::u16string_view run, std::u16string_view prefix) {
 // hashtags, mentions, printf conversions and escapes: text that means what it
 // says in either layout.
 bool IsProtectedRun(std::u16string_view run) {
-    // Most runs hold none of the signs these start with, nor a digit.
-    bool marked = false;
-    for (char16_t c : run) marked |= c == u':' || c == u'@' || c == u'\\' || c == u'%' || IsAsciiDigit(c);
-    if (!marked) return StartsWithNoCase(run, u"www.") || (run.size() > 1 && run[0] == u'#');
-    if (run.find(u"://") != std::u16string_view::npos || StartsWithNoCase(run, u"www.")) return true;
-    if (run.find(u'@') != std::u16string_view::npos) return true;
+    // Most runs hold none of the signs these start with, nor a digit; and
+    // the tests below look for what the run holds.
+    bool colon = false, at = false, escape = false, digit = false;
+    for (char16_t c : run) {
+        colon |= c == u':';
+        at |= c == u'@';
+        escape |= c == u'\\' || c == u'%';
+        digit |= IsAsciiDigit(c);
+    }
+    if (!(colon || at || escape || digit)) return StartsWithNoCase(run, u"www.") || (run.size() > 1 && run[0] == u'#');
+    if ((colon && run.find(u"://") != std::u16string_view::npos) || StartsWithNoCase(run, u"www.")) return true;
+    if (at) return true;
     if (run.size() > 1 && run[0] == u'#') return true;
     // A printf conversion (%s, %d, %1$s, %.250s) or an escape (\n).
-    for (size_t i = 0; i + 1 < run.size(); ++i) {
+    for (size_t i = 0; escape && i + 1 < run.size(); ++i) {
         if (run[i] == u'\\' && IsAsciiLetter(run[i + 1])) return true;
         if (run[i] != u'%') continue;
         size_t k = i + 1;
         while (k < run.size() && (IsAsciiDigit(run[k]) || run[k] == u'.' || run[k] == u'$' || run[k] == u'-')) ++k;
         if (k < run.size() && std::u16string_view(u"sdiuxXcfgplz").find(run[k]) != std::u16string_view::npos) return true;
     }
-    bool digit = false;
+    if (!digit) return false;
     for (char16_t c : run) {
-        if (IsAsciiDigit(c)) {
-            digit = true;
-        } else if (std::u16string_view(u".,:/%+-()$#").find(c) == std::u16string_view::npos) {
-            return false;
-        }
+        if (!IsAsciiDigit(c) && std::u16string_view(u".,:/%+-()$#").find(c) == std::u16string_view::npos) return false;
     }
-    return digit;
+    return true;
 }
 
 bool IsAsciiUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
@@ -169,24 +171,34 @@ bool IsIdentifierRun(std::u16string_view run, KeyLayout layout) {
     while (first < last && std::u16string_view(u"\"'`(<").find(run[first]) != std::u16string_view::npos) ++first;
     while (last > first && std::u16string_view(u".,:;!?\"'`>").find(run[last - 1]) != std::u16string_view::npos) --last;
     const std::u16string_view core = run.substr(first, last - first);
-    size_t letters = 0, upper = 0, digits = 0, commas = 0, shortPieces = 0, piece = 0;
-    bool onlyAlnum = true, pieceOfLetters = true;
+    size_t letters = 0, upper = 0, digits = 0, commas = 0;
+    bool onlyAlnum = true;
     for (char16_t c : core) {
-        letters += IsAsciiLetter(c);
+        const bool letter = IsAsciiLetter(c), digit = IsAsciiDigit(c);
+        letters += letter;
         upper += IsAsciiUpper(c);
-        digits += IsAsciiDigit(c);
-        if (c == u',') {
-            ++commas;
-            shortPieces += pieceOfLetters && piece >= 2 && piece <= 3;
-            piece = 0;
-            pieceOfLetters = true;
-        } else {
-            ++piece;
-            pieceOfLetters = pieceOfLetters && IsAsciiLetter(c);
-        }
-        onlyAlnum = onlyAlnum && (IsAsciiLetter(c) || IsAsciiDigit(c));
+        digits += digit;
+        commas += c == u',';
+        onlyAlnum &= letter | digit;
     }
-    shortPieces += pieceOfLetters && piece >= 2 && piece <= 3;
+    // The pieces between commas of two or three letters, where there are
+    // commas enough for a list.
+    size_t shortPieces = 0;
+    if (commas >= 3) {
+        size_t piece = 0;
+        bool pieceOfLetters = true;
+        for (char16_t c : core) {
+            if (c == u',') {
+                shortPieces += pieceOfLetters && piece >= 2 && piece <= 3;
+                piece = 0;
+                pieceOfLetters = true;
+            } else {
+                ++piece;
+                pieceOfLetters = pieceOfLetters && IsAsciiLetter(c);
+            }
+        }
+        shortPieces += pieceOfLetters && piece >= 2 && piece <= 3;
+    }
     if (letters == 0 && digits == 0) {
         // Signs that English writes alone; the others (`,` for ม, `'` for
         // ง, `}` for a comma) follow their neighbours.
@@ -201,6 +213,7 @@ bool IsIdentifierRun(std::u16string_view run, KeyLayout layout) {
     // A letter then a digit, four times in a row, not all the same letter;
     // or a letter or two then digits.
     for (size_t i = 0; digits >= 4 && i + 7 < core.size(); ++i) {
+        if (!IsAsciiLetter(core[i]) || !IsAsciiDigit(core[i + 1])) continue;
         bool turns = true, differ = false;
         for (size_t k = 0; k < 8; k += 2) {
             turns = turns && IsAsciiLetter(core[i + k]) && IsAsciiDigit(core[i + k + 1]);
@@ -450,9 +463,22 @@ double ScoreOf(ScoredText& s, double floor = -1e300) {
     // floor never fell below it on the way, and the sum comes out the same.
     if (s.scored && s.score >= floor) return s.score;
     double sum = 0;
-    for (size_t i = 0; i < s.text.size(); ++i) {
-        sum += StepOf(s, i);
+    const size_t n = s.text.size();
+    size_t i = 0;
+    for (const size_t known = std::min(n, s.steps.size()); i < known; ++i) {
+        sum += s.steps[i].logProbability;
         if (sum < floor) return sum;
+    }
+    // The rest is stepped here, as StepOf would, without a call per step.
+    if (i < n) {
+        const CharModel& model = *s.model;
+        ModelState state = i == 0 ? ModelStart(model) : s.steps[i - 1].after;
+        for (; i < n; ++i) {
+            const float p = ModelStep(model, &state, s.text[i]);
+            s.steps.push_back({p, state});
+            sum += p;
+            if (sum < floor) return sum;
+        }
     }
     s.score = sum + EndOf(s);
     s.scored = true;
@@ -506,10 +532,12 @@ constexpr double kFarBehind = 48.0;
         if (i == stands.steps.size()) {
             const float p = ModelStep(standsModel, &standsState, stands.text[i]);
             stands.steps.push_back({p, standsState});
+            ModelPrefetch(standsModel, standsState);
         }
         if (i == reads.steps.size()) {
             const float p = ModelStep(readsModel, &readsState, reads.text[i]);
             reads.steps.push_back({p, readsState});
+            ModelPrefetch(readsModel, readsState);
         }
         const float standsStep = stands.steps[i].logProbability, readsStep = reads.steps[i].logProbability;
         standsSum += standsStep;
@@ -1556,9 +1584,9 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
     for (size_t k = 0; k < runs.size(); ++k) {
         const Run& r = runs[k];
         if (!wrong[k] || r.direction == kKeep) continue;
-        // A reading is as long as its run: it goes in the run's place.
-        std::u16string& reading = tRunScratch.bare;
-        ReadInto(&reading, line.substr(r.start, r.length), r.direction, r.first, r.last, r.thaiOnly, r.showSigns, KeysOf(layout));
+        // A reading is as long as its run: it goes in the run's place. It is
+        // the text of the run's record in the wrong state (TextOf).
+        const std::u16string& reading = texts[k].text[1]->text;
         std::copy(reading.begin(), reading.end(), out.begin() + static_cast<std::ptrdiff_t>(r.start));
         ++(r.direction == kToThai ? counts->toThai : counts->toEnglish);
         if (gain) *gain += r.gain;
@@ -1623,6 +1651,15 @@ LineEvidence WordsOf(std::u16string_view line) {
         other = otherLetter ? other + 1 : 0;
         if (thai >= kLettersThatRead) return kThaiStands;
         otherWord = otherWord || other >= kLettersThatRead;
+        if (!otherWord) continue;
+        // Past a word of other letters, only Thai letters in a row change
+        // what the line reads as.
+        for (++i; i < line.size(); ++i) {
+            const char16_t t = line[i];
+            thai = IsThaiUnit(t) && !IsThaiDigit(t) && t != 0x0E3F ? thai + 1 : 0;
+            if (thai >= kLettersThatRead) return kThaiStands;
+        }
+        break;
     }
     return otherWord ? kOtherStands : kNoEvidence;
 }
