@@ -328,16 +328,30 @@ void StartFeed(LineFeed* f, const LineWorkers& w) {
     f->lookAt = kLookBytes;
 }
 
-void LineDoneHere(LineWorkers* w, LineFeed* f, const Line& line) {
-    f->bytesHere += line.size + line.endSize;
-    if (f->bytesHere < f->lookAt) return;
-    f->lookAt = f->bytesHere + kLookBytes;
-    if (w->alone || w->work->jobs <= 1) return;
+void LookHere(LineWorkers* w, LineFeed* f) {
+    if (w->alone || w->work->jobs <= 1) {
+        f->lookAt = SIZE_MAX;
+        return;
+    }
     // The clock first, which is cheap: while this thread is the only one at
     // work, the processor time it has used is no more than the time gone by.
-    const std::chrono::microseconds worth = WorthThreadsNow(w);
-    if (std::chrono::steady_clock::now() - f->begun < worth) return;
-    StartThreadsIfSlow(w, ProcessorTime() - f->start, f->bytesHere);
+    const std::chrono::nanoseconds worth = WorthThreadsNow(w);
+    const std::chrono::nanoseconds gone = std::chrono::steady_clock::now() - f->begun;
+    if (gone >= worth) {
+        StartThreadsIfSlow(w, ProcessorTime() - f->start, f->bytesHere);
+        f->lookAt = f->bytesHere + kLookBytes;
+        return;
+    }
+    // The next look where the piece would have taken `worth` at the speed so
+    // far, kLookBytes on at least: quick text is looked at once or twice a
+    // piece, slow text about when the threads may start.
+    size_t ahead = SIZE_MAX / 2;
+    if (gone.count() > 0) {
+        const double at = static_cast<double>(f->bytesHere) * static_cast<double>((worth - gone).count()) /
+                          static_cast<double>(gone.count());
+        if (at < static_cast<double>(ahead)) ahead = static_cast<size_t>(at);
+    }
+    f->lookAt = f->bytesHere + (ahead > kLookBytes ? ahead : kLookBytes);
 }
 
 bool FeedLine(LineWorkers* w, LineFeed* f, const Line& line) {

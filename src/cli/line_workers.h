@@ -13,8 +13,9 @@
 // more (or the first one alone, which also pays for the engines' tables built
 // at first use, took kWorthThreadsAtFirst), the threads start (`threaded`): a
 // lone slow piece amid clean text does not start them. The piece in hand
-// counts as far as it has gone: every kLookBytes of lines (LineDoneHere) the
-// reading thread looks whether it alone already makes the rule hold, so that
+// counts as far as it has gone: now and then (LineDoneHere: at first after
+// kLookBytes of lines, then about when the piece would make the rule hold at
+// the speed seen) the reading thread looks whether it already does, so that
 // the threads take over the rest of a slow piece rather than wait for its end.
 //
 // From then on the reading thread copies each line into a batch (LineBatch)
@@ -64,8 +65,8 @@ inline constexpr size_t kBatchLines = 1024;
 inline constexpr std::chrono::microseconds kWorthThreads{500};
 inline constexpr std::chrono::microseconds kWorthThreadsAtFirst{10000};
 inline constexpr size_t kRecentBatches = 4;
-// How often, in bytes of lines judged, the reading thread looks at the clock
-// within a piece.
+// The bytes of lines judged within a piece before the reading thread looks
+// at the clock, and between two looks at least.
 inline constexpr size_t kLookBytes = 4096;
 
 // Lines copied out of the reader's buffer, with their ends.
@@ -167,8 +168,13 @@ struct LineFeed {
 // Gets ready to hand lines on to `workers` (after StartWorkers).
 void StartFeed(LineFeed* feed, const LineWorkers& workers);
 // The reading thread judged and used `line` itself (not `threaded`): the
-// threads start at once when the piece in hand has been slow enough so far.
-void LineDoneHere(LineWorkers* workers, LineFeed* feed, const Line& line);
+// threads start at once when the piece in hand has been slow enough so far,
+// as seen now and then (LookHere).
+void LookHere(LineWorkers* workers, LineFeed* feed);
+inline void LineDoneHere(LineWorkers* workers, LineFeed* feed, const Line& line) {
+    feed->bytesHere += line.size + line.endSize;
+    if (feed->bytesHere >= feed->lookAt) LookHere(workers, feed);
+}
 // Adds the line to the batch being filled, taking a free slot for it first,
 // and hands the batch on once it is full (`threaded`). False when `use` has
 // stopped the run.
