@@ -374,7 +374,16 @@ void SubmitFed(LineWorkers* w, LineFeed* f) {
 }
 
 void PieceFed(LineWorkers* w, LineFeed* f, std::FILE* flushed) {
-    if (w->threaded) return SubmitFed(w, f);
+    if (w->threaded) {
+        if (f->bytesHere > 0) {
+            // The threads started within this piece, maybe at its last line:
+            // what this thread wrote of it goes out now, whether or not a
+            // batch follows to be written (and flushed) after it.
+            if (flushed) std::fflush(flushed);
+            f->bytesHere = 0;
+        }
+        return SubmitFed(w, f);
+    }
     if (flushed) std::fflush(flushed);
     const std::chrono::microseconds now = ProcessorTime();
     DoneHere(w, now - f->start, f->bytesHere);

@@ -185,5 +185,6 @@ void SubmitFed(LineWorkers* workers, LineFeed* feed);
 // the one being filled goes on now: its lines must not wait for input to
 // come. Else the reading thread did the piece itself: what it wrote goes out
 // to `flushed` (when given) before the next read, which may wait, and the
-// time the piece took counts toward starting the threads (DoneHere).
+// time the piece took counts toward starting the threads (DoneHere). So does
+// what it wrote of a piece within which the threads started.
 void PieceFed(LineWorkers* workers, LineFeed* feed, std::FILE* flushed);

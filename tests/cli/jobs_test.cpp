@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -238,6 +239,41 @@ TEST(LineWorkers, ThreadsTakeOverASlowPieceBeforeItsEnd) {
     FeedPiece(&quick, 2);
     EXPECT_EQ(quick.used, Numbers(quick.lines));
     EXPECT_EQ(quick.here, quick.lines);
+}
+
+TEST(LineWorkers, WhatTheReadingThreadWroteGoesOutWhenTheThreadsStartAtAPiecesEnd) {
+    // One slow line makes the piece slow as it ends: no batch follows it in
+    // the piece, and the line that the reading thread wrote itself must not
+    // wait in the buffer for input that may not come.
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    std::vector<char> buffer(4 * kLookBytes);
+    std::setvbuf(out, buffer.data(), _IOFBF, buffer.size());
+    std::vector<LineBatch> batches(4);
+    LineWork work;
+    work.jobs = 2;
+    work.slots = batches.size();
+    work.batch = [&](size_t slot) { return &batches[slot]; };
+    work.judge = [](size_t) {};
+    work.use = [](size_t) { return true; };
+    work.caughtUp = [&] { std::fflush(out); };
+    LineWorkers workers;
+    StartWorkers(&workers, work);
+    LineFeed feed;
+    StartFeed(&feed, workers);
+    const std::string text(kLookBytes, 'x');
+    const Line line{reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                    reinterpret_cast<const unsigned char*>("\n"), 1, false};
+    Spin(kWorthThreadsAtFirst + std::chrono::microseconds(1000));
+    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), out), text.size());
+    LineDoneHere(&workers, &feed, line);
+    EXPECT_TRUE(workers.threaded);
+    PieceFed(&workers, &feed, out);
+    struct stat written;
+    ASSERT_EQ(fstat(fileno(out), &written), 0);
+    EXPECT_EQ(static_cast<size_t>(written.st_size), text.size());
+    EXPECT_TRUE(FinishWorkers(&workers));
+    std::fclose(out);
 }
 
 TEST(LineWorkers, BatchesHoldAboutABatchTimeOfJudging) {
