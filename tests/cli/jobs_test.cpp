@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -173,8 +174,11 @@ struct Piece {
 
 void FeedPiece(Piece* p, size_t jobs) {
     std::vector<LineBatch> batches(2 * jobs + 2);
-    auto number = [](const LineBatch& b, size_t i) { return std::stoul(std::string(b.bytes.begin() + b.lines[i].at,
-                                                                                   b.bytes.begin() + b.lines[i].at + 8)); };
+    // Each line starts with its number, in 8 digits.
+    auto number = [](const LineBatch& b, size_t i) {
+        const auto at = b.bytes.begin() + static_cast<std::ptrdiff_t>(b.lines[i].at);
+        return std::stoul(std::string(at, at + 8));
+    };
     LineWork work;
     work.jobs = jobs;
     work.slots = batches.size();
@@ -245,10 +249,10 @@ TEST(LineWorkers, WhatTheReadingThreadWroteGoesOutWhenTheThreadsStartAtAPiecesEn
     // One slow line makes the piece slow as it ends: no batch follows it in
     // the piece, and the line that the reading thread wrote itself must not
     // wait in the buffer for input that may not come.
+    static char buffer[4 * kLookBytes];  // more than the line: only a flush writes it
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
-    std::vector<char> buffer(4 * kLookBytes);
-    std::setvbuf(out, buffer.data(), _IOFBF, buffer.size());
+    std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
     std::vector<LineBatch> batches(4);
     LineWork work;
     work.jobs = 2;
