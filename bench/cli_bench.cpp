@@ -7,7 +7,10 @@
 // time: the threads' work is what is measured. Before anything is timed, each
 // command's output with the default jobs is compared with that of --jobs 1.
 // The inputs are written to a temporary folder, removed at the end, or to
-// the folder TOLVANE_CLI_BENCH_DIR names, where they stay.
+// the folder TOLVANE_CLI_BENCH_DIR names, where they stay. TOLVANE_CLI_PEER
+// may name another build of tolvane-cli (an older one, say): it runs each
+// command with the default jobs too, as ROW/peer, after its output has been
+// found the same as ours.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -60,9 +63,10 @@ std::string OnUsKeys(const std::string& post) {
     return Utf8Of(out);
 }
 
-// Runs tolvane-cli with `args`, its output to `output`; its exit status.
-int RunCli(const std::vector<std::string>& args, const char* output) {
-    std::vector<char*> argv{const_cast<char*>(TOLVANE_CLI_PATH)};
+// Runs `program` (a tolvane-cli) with `args`, its output to `output`; its
+// exit status.
+int RunCli(const char* program, const std::vector<std::string>& args, const char* output) {
+    std::vector<char*> argv{const_cast<char*>(program)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -70,7 +74,7 @@ int RunCli(const std::vector<std::string>& args, const char* output) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    const int started = posix_spawn(&pid, TOLVANE_CLI_PATH, &actions, nullptr, argv.data(), environ);
+    const int started = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0) return -1;
     int status = 0;
@@ -85,36 +89,54 @@ std::string ReadAll(const fs::path& path) {
     return s.str();
 }
 
-// Registers ROW/ours (default jobs), ROW/jobs-1 and ROW/memcpy for the
-// command `args` on `input`, written to a file in `dir`.
-bool Register(const std::string& row, const fs::path& dir, const std::string& text, std::vector<std::string> args) {
+// Registers ROW/ours (default jobs), ROW/jobs-1, ROW/peer (with `peer`, when
+// given) and ROW/memcpy for the command `args` on `input`, written to a file
+// in `dir`.
+bool Register(const std::string& row, const fs::path& dir, const std::string& text, std::vector<std::string> args,
+              const char* peer) {
     const fs::path input = dir / (row + ".txt");
     std::ofstream(input, std::ios::binary) << text;
     args.push_back(input.string());
     std::vector<std::string> single = args;
     single.insert(single.begin() + 1, "--jobs=1");
     const fs::path a = dir / (row + ".out"), b = dir / (row + ".out1");
-    if (RunCli(args, a.c_str()) != 0 || RunCli(single, b.c_str()) != 0) {
+    if (RunCli(TOLVANE_CLI_PATH, args, a.c_str()) != 0 || RunCli(TOLVANE_CLI_PATH, single, b.c_str()) != 0) {
         std::fprintf(stderr, "%s: tolvane-cli failed\n", row.c_str());
         return false;
     }
-    const bool same = ReadAll(a) == ReadAll(b);
+    const std::string ours = ReadAll(a);
+    const bool same = ours == ReadAll(b);
     std::fprintf(stderr, "%-28s %8zu bytes, output with the default jobs %s that of --jobs 1\n", row.c_str(),
                  text.size(), same ? "is" : "DIFFERS FROM");
     if (!same) return false;
+    if (peer) {
+        const fs::path c = dir / (row + ".peer");
+        if (RunCli(peer, args, c.c_str()) != 0) {
+            std::fprintf(stderr, "%s: %s failed\n", row.c_str(), peer);
+            return false;
+        }
+        const bool samePeer = ours == ReadAll(c);
+        std::fprintf(stderr, "%-28s %8zu bytes, output of the peer %s ours\n", row.c_str(), text.size(),
+                     samePeer ? "is" : "DIFFERS FROM");
+        if (!samePeer) return false;
+    }
     const size_t bytes = text.size();
-    auto process = [args, bytes](const std::vector<std::string>& run) {
-        return [run, bytes](benchmark::State& state) {
+    auto process = [bytes](const char* program, const std::vector<std::string>& run) {
+        return [program, run, bytes](benchmark::State& state) {
             for (auto _ : state) {
-                if (RunCli(run, "/dev/null") != 0) state.SkipWithError("tolvane-cli failed");
+                if (RunCli(program, run, "/dev/null") != 0) state.SkipWithError("tolvane-cli failed");
             }
             state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
         };
     };
-    benchmark::RegisterBenchmark(("Cli/" + row + "/ours").c_str(), process(args))
+    benchmark::RegisterBenchmark(("Cli/" + row + "/ours").c_str(), process(TOLVANE_CLI_PATH, args))
         ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-    benchmark::RegisterBenchmark(("Cli/" + row + "/jobs-1").c_str(), process(single))
+    benchmark::RegisterBenchmark(("Cli/" + row + "/jobs-1").c_str(), process(TOLVANE_CLI_PATH, single))
         ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+    if (peer) {
+        benchmark::RegisterBenchmark(("Cli/" + row + "/peer").c_str(), process(peer, args))
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+    }
     benchmark::RegisterBenchmark(("Cli/" + row + "/memcpy").c_str(), [text](benchmark::State& state) {
         std::string out(text.size(), '\0');
         for (auto _ : state) {
@@ -139,10 +161,12 @@ int main(int argc, char** argv) {
     const char* kept = std::getenv("TOLVANE_CLI_BENCH_DIR");
     const fs::path dir = kept ? fs::path(kept) : fs::temp_directory_path() / ("tolvane-cli-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    const bool ok = Register("fix-utf8-as-cp874-lossy", dir, MakeText(posts, kLossyBytes, Lossy), {"fix"}) &&
+    const char* peer = std::getenv("TOLVANE_CLI_PEER");
+    if (peer && *peer == '\0') peer = nullptr;
+    const bool ok = Register("fix-utf8-as-cp874-lossy", dir, MakeText(posts, kLossyBytes, Lossy), {"fix"}, peer) &&
                     Register("relayout-posts-on-us-keys", dir, MakeText(posts, kUsKeysBytes, OnUsKeys),
-                             {"relayout", "--auto"}) &&
-                    Register("fix-clean-thai", dir, MakeText(posts, kCleanBytes, nullptr), {"fix"});
+                             {"relayout", "--auto"}, peer) &&
+                    Register("fix-clean-thai", dir, MakeText(posts, kCleanBytes, nullptr), {"fix"}, peer);
     if (ok) benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (!kept) fs::remove_all(dir);

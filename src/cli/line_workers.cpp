@@ -55,8 +55,16 @@ void AddToBatch(LineBatch* batch, const Line& line) {
     batch->lines.push_back({at, line.size, line.endSize, line.continued});
 }
 
-bool BatchFull(const LineBatch& batch) {
-    return batch.bytes.size() >= kBatchBytes || batch.lines.size() >= kBatchLines;
+bool BatchFull(const LineBatch& batch, size_t fillTo) {
+    return batch.bytes.size() >= fillTo || batch.lines.size() >= kBatchLines;
+}
+
+size_t BatchBytesFor(size_t bytes, std::chrono::nanoseconds time) {
+    if (bytes == 0 || time.count() <= 0) return kBatchBytes;
+    const double fill = static_cast<double>(bytes) * static_cast<double>(kBatchTime.count()) * 1000.0 /
+                        static_cast<double>(time.count());
+    if (fill >= static_cast<double>(kBatchBytes)) return kBatchBytes;
+    return fill >= 1.0 ? static_cast<size_t>(fill) : 1;
 }
 
 Line LineOfBatch(const LineBatch& batch, size_t i) {
@@ -142,8 +150,16 @@ void JudgeSlots(LineWorkers* w) {
         const size_t slot = w->toJudge.front();
         w->toJudge.pop_front();
         lock.unlock();
+        const auto begun = std::chrono::steady_clock::now();
         w->work->judge(slot);
+        const std::chrono::nanoseconds took = std::chrono::steady_clock::now() - begun;
         lock.lock();
+        if (w->work->batch) {
+            // The next batches hold what a thread judges in kBatchTime, as
+            // measured on this one and the ones before.
+            const size_t measured = BatchBytesFor(w->work->batch(slot)->bytes.size(), took);
+            w->fillTo.store((w->fillTo.load(std::memory_order_relaxed) + measured) / 2, std::memory_order_relaxed);
+        }
         w->judged[slot] = 1;
         if (w->order.front() == slot) w->usable.notify_one();
     }
@@ -201,13 +217,35 @@ void StartThreads(LineWorkers* w) {
     w->alone = !w->threaded;
 }
 
-// Whether the work on the reading thread has been slow enough for threads to
-// pay.
-bool SlowHere(const LineWorkers* w) {
-    if (w->doneHere == 1) return w->recent[0] >= kWorthThreadsAtFirst;
-    std::chrono::microseconds sum{0};
-    for (std::chrono::microseconds t : w->recent) sum += t;
-    return sum >= kWorthThreads * kRecentBatches;
+// The time the piece in hand must take on the reading thread for the work
+// there to have been slow enough for threads to pay: the first piece alone,
+// else the last kRecentBatches pieces with it.
+std::chrono::microseconds WorthThreadsNow(const LineWorkers* w) {
+    if (w->doneHere == 0) return kWorthThreadsAtFirst;
+    std::chrono::microseconds before{0};
+    for (size_t i = 0; i < kRecentBatches; ++i) {
+        if (i != w->doneHere % kRecentBatches) before += w->recent[i];
+    }
+    return kWorthThreads * kRecentBatches - before;
+}
+
+// Starts the threads when the piece in hand, `bytes` of lines in `time` so
+// far, makes the work on the reading thread slow enough; the batches are
+// then filled to kBatchTime's worth at the speed of those pieces.
+void StartThreadsIfSlow(LineWorkers* w, std::chrono::microseconds time, size_t bytes) {
+    if (w->threaded || w->alone || w->work->jobs <= 1 || time < WorthThreadsNow(w)) return;
+    std::chrono::microseconds sumTime = time;
+    size_t sumBytes = bytes;
+    for (size_t i = 0; i < kRecentBatches && w->doneHere > 0; ++i) {
+        if (i != w->doneHere % kRecentBatches) {
+            sumTime += w->recent[i];
+            sumBytes += w->recentBytes[i];
+        }
+    }
+    // Pieces whose bytes were not counted leave the batches at their most.
+    const bool counted = bytes > 0;
+    w->fillTo.store(counted ? BatchBytesFor(sumBytes, sumTime) : kBatchBytes, std::memory_order_relaxed);
+    StartThreads(w);
 }
 
 }  // namespace
@@ -234,9 +272,11 @@ void StartWorkers(LineWorkers* w, const LineWork& work) {
     if (work.threadsAtOnce && work.jobs > 1) StartThreads(w);
 }
 
-void DoneHere(LineWorkers* w, std::chrono::microseconds time) {
-    w->recent[w->doneHere++ % kRecentBatches] = time;
-    if (!w->threaded && !w->alone && w->work->jobs > 1 && SlowHere(w)) StartThreads(w);
+void DoneHere(LineWorkers* w, std::chrono::microseconds time, size_t bytes) {
+    StartThreadsIfSlow(w, time, bytes);
+    w->recent[w->doneHere % kRecentBatches] = time;
+    w->recentBytes[w->doneHere % kRecentBatches] = bytes;
+    ++w->doneHere;
 }
 
 size_t TakeSlot(LineWorkers* w) {
@@ -283,17 +323,47 @@ bool FinishWorkers(LineWorkers* w) {
 void StartFeed(LineFeed* f, const LineWorkers& w) {
     f->slot = w.work->slots;
     f->start = ProcessorTime();
+    f->begun = std::chrono::steady_clock::now();
+    f->bytesHere = 0;
+    f->lookAt = kLookBytes;
+}
+
+void LookHere(LineWorkers* w, LineFeed* f) {
+    if (w->alone || w->work->jobs <= 1) {
+        f->lookAt = SIZE_MAX;
+        return;
+    }
+    // The clock first, which is cheap: while this thread is the only one at
+    // work, the processor time it has used is no more than the time gone by.
+    const std::chrono::nanoseconds worth = WorthThreadsNow(w);
+    const std::chrono::nanoseconds gone = std::chrono::steady_clock::now() - f->begun;
+    if (gone >= worth) {
+        StartThreadsIfSlow(w, ProcessorTime() - f->start, f->bytesHere);
+        f->lookAt = f->bytesHere + kLookBytes;
+        return;
+    }
+    // The next look where the piece would have taken `worth` at the speed so
+    // far, kLookBytes on at least: quick text is looked at once or twice a
+    // piece, slow text about when the threads may start.
+    size_t ahead = SIZE_MAX / 2;
+    if (gone.count() > 0) {
+        const double at = static_cast<double>(f->bytesHere) * static_cast<double>((worth - gone).count()) /
+                          static_cast<double>(gone.count());
+        if (at < static_cast<double>(ahead)) ahead = static_cast<size_t>(at);
+    }
+    f->lookAt = f->bytesHere + (ahead > kLookBytes ? ahead : kLookBytes);
 }
 
 bool FeedLine(LineWorkers* w, LineFeed* f, const Line& line) {
     if (f->slot == w->work->slots) {
         f->slot = TakeSlot(w);
         if (f->slot == w->work->slots) return false;
+        f->fillTo = w->fillTo.load(std::memory_order_relaxed);
         ClearBatch(w->work->batch(f->slot));
     }
     LineBatch* batch = w->work->batch(f->slot);
     AddToBatch(batch, line);
-    if (BatchFull(*batch)) SubmitFed(w, f);
+    if (BatchFull(*batch, f->fillTo)) SubmitFed(w, f);
     return true;
 }
 
@@ -304,9 +374,21 @@ void SubmitFed(LineWorkers* w, LineFeed* f) {
 }
 
 void PieceFed(LineWorkers* w, LineFeed* f, std::FILE* flushed) {
-    if (w->threaded) return SubmitFed(w, f);
+    if (w->threaded) {
+        if (f->bytesHere > 0) {
+            // The threads started within this piece, maybe at its last line:
+            // what this thread wrote of it goes out now, whether or not a
+            // batch follows to be written (and flushed) after it.
+            if (flushed) std::fflush(flushed);
+            f->bytesHere = 0;
+        }
+        return SubmitFed(w, f);
+    }
     if (flushed) std::fflush(flushed);
     const std::chrono::microseconds now = ProcessorTime();
-    DoneHere(w, now - f->start);
+    DoneHere(w, now - f->start, f->bytesHere);
     f->start = now;
+    f->begun = std::chrono::steady_clock::now();
+    f->bytesHere = 0;
+    f->lookAt = kLookBytes;
 }

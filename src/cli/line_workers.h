@@ -12,15 +12,27 @@
 // (DoneHere). Once the last kRecentBatches pieces took kWorthThreads each or
 // more (or the first one alone, which also pays for the engines' tables built
 // at first use, took kWorthThreadsAtFirst), the threads start (`threaded`): a
-// lone slow piece amid clean text does not start them.
+// lone slow piece amid clean text does not start them. The piece in hand
+// counts as far as it has gone: now and then (LineDoneHere: at first after
+// kLookBytes of lines, then about when the piece would make the rule hold at
+// the speed seen) the reading thread looks whether it already does, so that
+// the threads take over the rest of a slow piece rather than wait for its end.
 //
 // From then on the reading thread copies each line into a batch (LineBatch)
 // held in a slot of the command's own, and hands the slot on (SubmitBatch)
 // once the batch is full or the piece of input in hand is used up, so a line
 // never waits for input that has not come. A bounded number of slots are in
 // flight: reading waits for a slot to come free (TakeSlot).
+//
+// A batch is full once it holds about kBatchTime of judging, by the speed
+// last measured (first on the reading thread, then on the workers: `fillTo`),
+// and kBatchBytes at most. The handing over stays a small part of the work,
+// and at the end of the input, where some workers have nothing left to take,
+// the last batches keep the others waiting for little longer than that; a
+// batch of a fixed size would keep them for as long as the text is slow.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <condition_variable>
@@ -44,13 +56,18 @@ bool ParseJobs(const char* value, size_t* jobs);
 // reported with the command's usage line.
 bool JobsOption(const CommandInfo& command, ArgScan& scan, size_t* jobs, int* status);
 
-// A batch is handed on once it holds this much text or this many lines.
+// A batch is handed on once it holds about kBatchTime of judging, this much
+// text at most, or this many lines.
+inline constexpr std::chrono::microseconds kBatchTime{2000};
 inline constexpr size_t kBatchBytes = 64 * 1024;
 inline constexpr size_t kBatchLines = 1024;
 // Pieces of input that take this long on the reading thread start the threads.
 inline constexpr std::chrono::microseconds kWorthThreads{500};
 inline constexpr std::chrono::microseconds kWorthThreadsAtFirst{10000};
 inline constexpr size_t kRecentBatches = 4;
+// The bytes of lines judged within a piece before the reading thread looks
+// at the clock, and between two looks at least.
+inline constexpr size_t kLookBytes = 4096;
 
 // Lines copied out of the reader's buffer, with their ends.
 struct BatchLine {
@@ -67,8 +84,11 @@ struct LineBatch {
 
 void ClearBatch(LineBatch* batch);
 void AddToBatch(LineBatch* batch, const Line& line);
-// Whether the batch is big enough to hand on.
-bool BatchFull(const LineBatch& batch);
+// Whether the batch is big enough to hand on, once it holds `fillTo` bytes.
+bool BatchFull(const LineBatch& batch, size_t fillTo);
+// The bytes that take about kBatchTime to judge, where `bytes` took `time`;
+// from one line to kBatchBytes. kBatchBytes when nothing was measured.
+size_t BatchBytesFor(size_t bytes, std::chrono::nanoseconds time);
 // Line `i` of the batch, as the line splitter gave it.
 Line LineOfBatch(const LineBatch& batch, size_t i);
 
@@ -108,6 +128,8 @@ struct LineWorkers {
     bool stopped = false;               // `use` failed
     size_t doneHere = 0;                // pieces the reading thread did itself
     std::chrono::microseconds recent[kRecentBatches] = {};  // how long the last ones took, by doneHere
+    size_t recentBytes[kRecentBatches] = {};                // and their bytes
+    std::atomic<size_t> fillTo{kBatchBytes};  // bytes a batch is filled to (BatchBytesFor)
     bool threaded = false;              // batches go to the threads (else the reading thread does it all)
     bool alone = false;                 // no thread could start: the reading thread goes on alone
 };
@@ -118,9 +140,10 @@ void StartWorkers(LineWorkers* workers, const LineWork& work);
 // only one at work, that is its own: a piece is not taken for slow because
 // the system gave the processor to another program meanwhile.
 std::chrono::microseconds ProcessorTime();
-// The reading thread judged and used a piece of input itself, which took
-// `time`; the threads start when that has been slow (`threaded`).
-void DoneHere(LineWorkers* workers, std::chrono::microseconds time);
+// The reading thread judged and used a piece of input itself, `bytes` of
+// lines (0 when not counted), which took `time`; the threads start when that
+// has been slow (`threaded`).
+void DoneHere(LineWorkers* workers, std::chrono::microseconds time, size_t bytes = 0);
 // A free slot for the next batch, waiting until one is; the number of slots
 // when `use` has stopped the run.
 size_t TakeSlot(LineWorkers* workers);
@@ -134,12 +157,24 @@ bool FinishWorkers(LineWorkers* workers);
 // What the reading thread keeps while it hands lines on: the batch being
 // filled, and when it began the piece of input in hand.
 struct LineFeed {
-    size_t slot = 0;  // the batch being filled; the number of slots when none
-    std::chrono::microseconds start{};
+    size_t slot = 0;     // the batch being filled; the number of slots when none
+    size_t fillTo = 0;   // the bytes it is handed on at
+    std::chrono::microseconds start{};            // processor time
+    std::chrono::steady_clock::time_point begun;  // on the clock
+    size_t bytesHere = 0;  // of lines the reading thread judged itself in the piece
+    size_t lookAt = 0;     // bytesHere at which it next looks at the clock
 };
 
 // Gets ready to hand lines on to `workers` (after StartWorkers).
 void StartFeed(LineFeed* feed, const LineWorkers& workers);
+// The reading thread judged and used `line` itself (not `threaded`): the
+// threads start at once when the piece in hand has been slow enough so far,
+// as seen now and then (LookHere).
+void LookHere(LineWorkers* workers, LineFeed* feed);
+inline void LineDoneHere(LineWorkers* workers, LineFeed* feed, const Line& line) {
+    feed->bytesHere += line.size + line.endSize;
+    if (feed->bytesHere >= feed->lookAt) LookHere(workers, feed);
+}
 // Adds the line to the batch being filled, taking a free slot for it first,
 // and hands the batch on once it is full (`threaded`). False when `use` has
 // stopped the run.
@@ -150,5 +185,6 @@ void SubmitFed(LineWorkers* workers, LineFeed* feed);
 // the one being filled goes on now: its lines must not wait for input to
 // come. Else the reading thread did the piece itself: what it wrote goes out
 // to `flushed` (when given) before the next read, which may wait, and the
-// time the piece took counts toward starting the threads (DoneHere).
+// time the piece took counts toward starting the threads (DoneHere). So does
+// what it wrote of a piece within which the threads started.
 void PieceFed(LineWorkers* workers, LineFeed* feed, std::FILE* flushed);

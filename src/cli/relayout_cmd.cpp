@@ -133,7 +133,11 @@ bool RelayoutAuto(const RelayoutOptions& options, TextReader* reader, std::FILE*
     std::vector<char16_t> units;
     auto take = [&](const Line& line) {
         if (!workers.threaded) {
-            return RelayoutDocumentJudged(&document, JudgeUtf8Line(line, options.layout, &units), EndOf(line), write);
+            if (!RelayoutDocumentJudged(&document, JudgeUtf8Line(line, options.layout, &units), EndOf(line), write)) {
+                return false;
+            }
+            LineDoneHere(&workers, &feed, line);
+            return true;
         }
         return FeedLine(&workers, &feed, line);
     };

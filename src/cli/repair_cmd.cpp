@@ -373,7 +373,11 @@ bool RepairLines(const RepairOptions& options, TextReader& reader, LinePass& pas
     LineFeed feed;
     StartFeed(&feed, workers);
     auto take = [&](const Line& line) {
-        if (!workers.threaded) return UseLine(pass, line, JudgeAlone(pass.from, pass.guess, line), out, &useError);
+        if (!workers.threaded) {
+            if (!UseLine(pass, line, JudgeAlone(pass.from, pass.guess, line), out, &useError)) return false;
+            LineDoneHere(&workers, &feed, line);
+            return true;
+        }
         return FeedLine(&workers, &feed, line);
     };
     auto pieceDone = [&] { PieceFed(&workers, &feed, mayWait ? out : nullptr); };

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <iterator>
@@ -153,6 +156,148 @@ TEST(LineWorkers, ThreadsStartOnlyOnceJudgingIsSlow) {
     RunTrial(&first, 4);
     EXPECT_EQ(first.used, Numbers(first.batches));
     EXPECT_GE(first.judgedOn.size(), 2u);
+}
+
+namespace {
+
+// One piece of input of `lines` lines of `lineBytes` each, each taking
+// `time` of processor time to judge, fed as the commands feed them: judged
+// here until the threads start, then in batches.
+struct Piece {
+    size_t lines = 400;
+    size_t lineBytes = 1024;
+    std::chrono::microseconds time{250};
+    std::vector<size_t> used;        // line numbers, in the order used
+    size_t here = 0;                 // lines judged on the reading thread
+    std::vector<size_t> batchLines;  // lines in each batch, in the order used
+};
+
+void FeedPiece(Piece* p, size_t jobs) {
+    std::vector<LineBatch> batches(2 * jobs + 2);
+    // Each line starts with its number, in 8 digits.
+    auto number = [](const LineBatch& b, size_t i) {
+        const auto at = b.bytes.begin() + static_cast<std::ptrdiff_t>(b.lines[i].at);
+        return std::stoul(std::string(at, at + 8));
+    };
+    LineWork work;
+    work.jobs = jobs;
+    work.slots = batches.size();
+    work.batch = [&](size_t slot) { return &batches[slot]; };
+    work.judge = [&](size_t slot) {
+        for (size_t i = 0; i < batches[slot].lines.size(); ++i) Spin(p->time);
+    };
+    work.use = [&](size_t slot) {
+        const LineBatch& b = batches[slot];
+        for (size_t i = 0; i < b.lines.size(); ++i) p->used.push_back(number(b, i));
+        p->batchLines.push_back(b.lines.size());
+        return true;
+    };
+    LineWorkers workers;
+    StartWorkers(&workers, work);
+    LineFeed feed;
+    StartFeed(&feed, workers);
+    std::string text;
+    for (size_t n = 0; n < p->lines; ++n) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%08zu", n);
+        text.assign(p->lineBytes - 1, 'x');
+        text.replace(0, 8, digits);
+        const Line line{reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                        reinterpret_cast<const unsigned char*>("\n"), 1, false};
+        if (workers.threaded) {
+            ASSERT_TRUE(FeedLine(&workers, &feed, line));
+            continue;
+        }
+        Spin(p->time);
+        p->used.push_back(n);
+        ++p->here;
+        LineDoneHere(&workers, &feed, line);
+    }
+    PieceFed(&workers, &feed, nullptr);
+    SubmitFed(&workers, &feed);
+    EXPECT_TRUE(FinishWorkers(&workers));
+}
+
+}  // namespace
+
+TEST(LineWorkers, ThreadsTakeOverASlowPieceBeforeItsEnd) {
+    // The first piece is slow from its first lines: the threads start once
+    // the lines judged so far took kWorthThreadsAtFirst, not at its end.
+    Piece slow;
+    FeedPiece(&slow, 2);
+    EXPECT_EQ(slow.used, Numbers(slow.lines));
+    const size_t worth = static_cast<size_t>(kWorthThreadsAtFirst / slow.time);
+    EXPECT_GE(slow.here, worth);
+    EXPECT_LE(slow.here, 2 * worth + kLookBytes / slow.lineBytes);
+    // The batches hold about kBatchTime of judging each, far less than
+    // kBatchBytes of these lines, so that no worker is left alone for long at
+    // the end.
+    ASSERT_FALSE(slow.batchLines.empty());
+    EXPECT_LT(*std::max_element(slow.batchLines.begin(), slow.batchLines.end()),
+              4 * static_cast<size_t>(kBatchTime / slow.time));
+    EXPECT_LT(4 * static_cast<size_t>(kBatchTime / slow.time), kBatchBytes / slow.lineBytes);
+    // Quick lines: the reading thread does the whole piece.
+    Piece quick;
+    quick.lines = 2000;
+    quick.time = std::chrono::microseconds(0);
+    FeedPiece(&quick, 2);
+    EXPECT_EQ(quick.used, Numbers(quick.lines));
+    EXPECT_EQ(quick.here, quick.lines);
+}
+
+TEST(LineWorkers, WhatTheReadingThreadWroteGoesOutWhenTheThreadsStartAtAPiecesEnd) {
+    // One slow line makes the piece slow as it ends: no batch follows it in
+    // the piece, and the line that the reading thread wrote itself must not
+    // wait in the buffer for input that may not come.
+    static char buffer[4 * kLookBytes];  // more than the line: only a flush writes it
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
+    std::vector<LineBatch> batches(4);
+    LineWork work;
+    work.jobs = 2;
+    work.slots = batches.size();
+    work.batch = [&](size_t slot) { return &batches[slot]; };
+    work.judge = [](size_t) {};
+    work.use = [](size_t) { return true; };
+    work.caughtUp = [&] { std::fflush(out); };
+    LineWorkers workers;
+    StartWorkers(&workers, work);
+    LineFeed feed;
+    StartFeed(&feed, workers);
+    const std::string text(kLookBytes, 'x');
+    const Line line{reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                    reinterpret_cast<const unsigned char*>("\n"), 1, false};
+    Spin(kWorthThreadsAtFirst + std::chrono::microseconds(1000));
+    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), out), text.size());
+    LineDoneHere(&workers, &feed, line);
+    EXPECT_TRUE(workers.threaded);
+    PieceFed(&workers, &feed, out);
+    struct stat written;
+    ASSERT_EQ(fstat(fileno(out), &written), 0);
+    EXPECT_EQ(static_cast<size_t>(written.st_size), text.size());
+    EXPECT_TRUE(FinishWorkers(&workers));
+    std::fclose(out);
+}
+
+TEST(LineWorkers, BatchesHoldAboutABatchTimeOfJudging) {
+    using std::chrono::microseconds;
+    const struct {
+        size_t bytes;
+        std::chrono::nanoseconds time;
+        size_t fill;
+    } cases[] = {
+        {0, microseconds(0), kBatchBytes},                     // nothing measured
+        {1000, microseconds(0), kBatchBytes},
+        {kBatchBytes, microseconds(10), kBatchBytes},          // quick: at most kBatchBytes
+        {SIZE_MAX / 2, microseconds(1), kBatchBytes},          // without overflow
+        {4096, kBatchTime * 2, 2048},                          // slow: kBatchTime's worth
+        {4096, kBatchTime, 4096},
+        {100, kBatchTime * 1000, 1},                           // slower than a byte a batch: one line
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BatchBytesFor(c.bytes, c.time), c.fill) << c.bytes << " bytes in " << c.time.count() << " ns";
+    }
 }
 
 namespace {
