@@ -338,13 +338,15 @@ namespace {
 
 constexpr uint32_t kSetWords = 4;
 
-bool SymbolsAsSet(const CharModel& m, ModelState state, const uint32_t* symbols, size_t count,
-                  float* logProbabilities, ModelState* next) {
+// The k-th symbol is symbolAt(k).
+template <typename SymbolAt>
+bool SymbolsAsSet(const CharModel& m, ModelState state, SymbolAt symbolAt, size_t count, float* logProbabilities,
+                  ModelState* next) {
     if (m.symbols > 64 * kSetWords || m.bitmapBytes > 8 * kSetWords) return false;
     uint64_t waiting[kSetWords] = {};
     uint8_t where[64 * kSetWords];
     for (size_t k = 0; k < count; ++k) {
-        const uint32_t symbol = symbols[k];
+        const uint32_t symbol = symbolAt(k);
         if (symbol >= m.symbols) return false;
         const uint64_t bit = uint64_t{1} << (symbol % 64);
         if (waiting[symbol / 64] & bit) return false;
@@ -425,7 +427,10 @@ void ModelSymbolsLogProbabilities(const CharModel& model, ModelState state, cons
         }
         return;
     }
-    if (model.data && SymbolsAsSet(model, state, symbols, count, logProbabilities, next)) return;
+    if (model.data &&
+        SymbolsAsSet(model, state, [symbols](size_t k) { return symbols[k]; }, count, logProbabilities, next)) {
+        return;
+    }
     uint32_t waiting[kChunk];
     size_t waitingCount = 0;
     for (size_t k = 0; k < count; ++k) {
@@ -479,6 +484,23 @@ void ModelSymbolsLogProbabilities(const CharModel& model, ModelState state, cons
         const uint32_t k = waiting[w];
         logProbabilities[k] = -static_cast<float>(cost + RootCost(model, symbols[k])) * model.nats;
         next[k] = {EntryNext(model.rootEntries, symbols[k])};
+    }
+}
+
+void ModelSymbolsLogProbabilitiesPicked(const CharModel& model, ModelState state, const uint32_t* symbols,
+                                        const uint8_t* picked, size_t count, float* logProbabilities,
+                                        ModelState* next) {
+    constexpr size_t kChunk = 64;
+    if (count <= kChunk && model.data &&
+        SymbolsAsSet(model, state, [symbols, picked](size_t k) { return symbols[picked[k]]; }, count,
+                     logProbabilities, next)) {
+        return;
+    }
+    for (size_t at = 0; at < count; at += kChunk) {
+        const size_t n = std::min(kChunk, count - at);
+        uint32_t chunk[kChunk];
+        for (size_t k = 0; k < n; ++k) chunk[k] = symbols[picked[at + k]];
+        ModelSymbolsLogProbabilities(model, state, chunk, n, logProbabilities + at, next + at);
     }
 }
 

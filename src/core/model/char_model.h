@@ -86,6 +86,13 @@ float ModelSymbolLogProbability(const CharModel& model, ModelState state, uint32
 void ModelSymbolsLogProbabilities(const CharModel& model, ModelState state, const uint32_t* symbols, size_t count,
                                   float* logProbabilities, ModelState* next);
 
+// ModelSymbolsLogProbabilities of symbols[picked[0]], ..., symbols[picked[count
+// - 1]]: the same numbers, for a caller that holds the symbols in one order
+// and wants some of them in another.
+void ModelSymbolsLogProbabilitiesPicked(const CharModel& model, ModelState state, const uint32_t* symbols,
+                                        const uint8_t* picked, size_t count, float* logProbabilities,
+                                        ModelState* next);
+
 // ModelStep of the same `c` after each of `count` states, each state moved on
 // past it as ModelStep moves it: the walks down the back-off chains go level
 // by level together, so that the reads of one state's next block overlap

@@ -180,24 +180,27 @@ constexpr size_t kStepsTogether = 64;
 
 void StepTogether(RememberedStep* remembered, ModelState* states, size_t count, char32_t c, float* logProbabilities) {
     uint8_t missed[kStepsTogether];
+    RememberedStep* missedSlots[kStepsTogether];
     ModelState walked[kStepsTogether];
     float walkedSteps[kStepsTogether];
     size_t misses = 0;
     for (size_t k = 0; k < count; ++k) {
-        const RememberedStep& slot = SlotOf(remembered, states[k], c);
+        RememberedStep& slot = SlotOf(remembered, states[k], c);
         if (slot.context == states[k].context && slot.c == c) {
             states[k].context = slot.next;
             logProbabilities[k] = slot.logProbability;
         } else {
             missed[misses] = static_cast<uint8_t>(k);
+            missedSlots[misses] = &slot;
             walked[misses++] = states[k];
         }
     }
     if (misses == 0) return;
     ModelStepTogether(Thai(), walked, misses, c, walkedSteps);
+    // In order, as each was found: where two share a slot, the later stays.
     for (size_t j = 0; j < misses; ++j) {
         const size_t k = missed[j];
-        RememberedStep& slot = SlotOf(remembered, states[k], c);
+        RememberedStep& slot = *missedSlots[j];
         slot.context = states[k].context;
         slot.c = c;
         slot.next = walked[j].context;
@@ -881,22 +884,28 @@ const RankSlot& Rank(const CharModel& model, RankSlot* slots, const char32_t* re
 }
 
 // The states the hypotheses of the next beam stand for, in an open-addressed
-// table with room to spare for kKeep of them.
+// table with room to spare for kKeep of them, emptied for each place by a
+// new generation.
 struct StateSet {
     static constexpr size_t kSlots = 4 * kKeep;
-    static constexpr uint32_t kEmpty = UINT32_MAX;
+    uint32_t generation = 0;
+    uint32_t stamps[kSlots] = {};
     uint32_t slots[kSlots];
-    bool emptyKeyTaken = false;  // the one state that looks like an empty slot
-    StateSet() { std::fill_n(slots, kSlots, kEmpty); }
+    void Clear() {
+        if (++generation == 0) {
+            std::fill_n(stamps, kSlots, 0);
+            generation = 1;
+        }
+    }
     // Adds `state`; false if it was there.
     bool Insert(ModelState state) {
-        if (state.context == kEmpty) return !std::exchange(emptyKeyTaken, true);
         for (size_t i = Mix(state.context, 0) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
-            if (slots[i] == state.context) return false;
-            if (slots[i] == kEmpty) {
+            if (stamps[i] != generation) {
+                stamps[i] = generation;
                 slots[i] = state.context;
                 return true;
             }
+            if (slots[i] == state.context) return false;
         }
     }
 };
@@ -962,10 +971,10 @@ struct Workspace {
     std::vector<uint8_t> buckets;  // each extension's bucket (UINT8_MAX: too far behind)
     std::vector<uint32_t> longSymbols;  // a list of candidates too long for SymbolsOf
     std::vector<float> longMembers;
-    std::vector<uint32_t> reachedSymbols;
     std::vector<float> reachedLogProbabilities;
     std::vector<ModelState> reachedStates;
     StateIndex stateIndex;
+    StateSet taken;
     LinePath path;
     std::vector<uint32_t> ranks;
 };
@@ -986,7 +995,6 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
     std::vector<uint8_t>& buckets = w.buckets;
     std::vector<uint32_t>& longSymbols = w.longSymbols;
     std::vector<float>& longMembers = w.longMembers;
-    std::vector<uint32_t>& reachedSymbols = w.reachedSymbols;
     std::vector<float>& reachedLogProbabilities = w.reachedLogProbabilities;
     std::vector<ModelState>& reachedStates = w.reachedStates;
     StateIndex& stateIndex = w.stateIndex;
@@ -1036,8 +1044,7 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         }
         const std::u32string_view candidates = places[place].candidates;
         // Room for every candidate (kept from place to place, only ever grown).
-        if (reachedSymbols.size() < candidates.size()) {
-            reachedSymbols.resize(candidates.size());
+        if (reachedLogProbabilities.size() < candidates.size()) {
             reachedLogProbabilities.resize(candidates.size());
             reachedStates.resize(candidates.size());
         }
@@ -1090,9 +1097,13 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
                     }
                 }
             }
-            for (size_t r = 0; r < reach; ++r) reachedSymbols[r] = symbols[ranked ? rank->order[r] : r];
-            ModelSymbolsLogProbabilities(thai, beam[h].state, reachedSymbols.data(), reach,
-                                         reachedLogProbabilities.data(), reachedStates.data());
+            if (ranked) {
+                ModelSymbolsLogProbabilitiesPicked(thai, beam[h].state, symbols, rank->order, reach,
+                                                   reachedLogProbabilities.data(), reachedStates.data());
+            } else {
+                ModelSymbolsLogProbabilities(thai, beam[h].state, symbols, reach, reachedLogProbabilities.data(),
+                                             reachedStates.data());
+            }
             for (size_t r = 0; r < reach; ++r) {
                 const size_t k = ranked ? rank->order[r] : r;
                 if (ranked && r > 0) {
@@ -1127,7 +1138,8 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         // Within a bucket by insertion, which keeps the earlier first among
         // equals; a bucket is put in order only once the beam reaches it.
         next.clear();
-        StateSet taken;
+        StateSet& taken = w.taken;
+        taken.Clear();
         size_t bucket = 0;
         for (size_t r = 0; r < order.size() && next.size() < kKeep; ++r) {
             if (r == bucketEnds[bucket]) {
