@@ -507,9 +507,26 @@ bool StepsAfterPlace(ModelState state, std::u32string_view candidates, float* lo
 // most of the rest fall short of `least` by more than any rounding.
 constexpr size_t kMostWalked = 8;  // the most characters a walk reads when it may stop
 
+// The most the characters of text[first, end) still to read can add, for
+// walks from text[first] on that may stop: rest[j - first] for those from
+// text[j] to the end. False, with nothing filled, when the walks read too far
+// to stop.
+bool RestBounds(const std::u32string& text, const LinePath& path, size_t first, size_t end, double* rest) {
+    if (!(first < end && end - first <= kMostWalked)) return false;
+    const CharModel& thai = Thai();
+    rest[end - first] = 0;
+    for (size_t j = end; j-- > first;) {
+        const float most = j == first ? ModelStepBound(thai, text[j]) : ModelStepBoundAfter(thai, text[j - 1], text[j]);
+        rest[j - first] = rest[j + 1 - first] + std::max(0.0, static_cast<double>(most) - path.steps[j]);
+    }
+    return true;
+}
+
+// `knownRest`, when given, is what RestBounds gave for text[i, to) (callers
+// that walk from the same place many times work it out once).
 void ChangesFrom(const std::u32string& text, const LinePath& path, size_t i, const uint8_t* walks, size_t count,
                  ModelState* states, double* changes, size_t last, size_t to,
-                 double least = -std::numeric_limits<double>::infinity()) {
+                 double least = -std::numeric_limits<double>::infinity(), const double* knownRest = nullptr) {
     static_assert(kMaxCandidates <= kStepsTogether);
     uint8_t going[kMaxCandidates];  // the walks still going
     size_t n = std::min(count, kMaxCandidates);
@@ -519,15 +536,9 @@ void ChangesFrom(const std::u32string& text, const LinePath& path, size_t i, con
     // rest[j - first]: the most the characters from text[j] to the end can add.
     const size_t first = i, end = std::min(text.size(), to);
     const bool stops = least > -std::numeric_limits<double>::infinity() && i < end && end - i <= kMostWalked;
-    double rest[kMostWalked + 1];
-    if (stops) {
-        const CharModel& thai = Thai();
-        rest[end - first] = 0;
-        for (size_t j = end; j-- > first;) {
-            const float most = j == first ? ModelStepBound(thai, text[j]) : ModelStepBoundAfter(thai, text[j - 1], text[j]);
-            rest[j - first] = rest[j + 1 - first] + std::max(0.0, static_cast<double>(most) - path.steps[j]);
-        }
-    }
+    double ownRest[kMostWalked + 1];
+    const double* rest = knownRest ? knownRest : ownRest;
+    if (stops && !knownRest) RestBounds(text, path, first, end, ownRest);
     for (; i < end && n > 0; ++i) {
         size_t stay = 0;
         for (size_t g = 0; g < n; ++g) {
@@ -763,6 +774,9 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
         const size_t countB = LikeliestOthers(*text, &path, p + 1, places[p + 1], listB, deltaB);
         double bestGain = 0;
         char32_t bestA = chosenA, bestB = chosenB;
+        // Every walk below goes on from text[b + 1] to `to`, over the same text.
+        double rest[kMostWalked + 1];
+        const bool restKnown = RestBounds(*text, path, b + 1, std::min(text->size(), to), rest);
         for (size_t ia = 0; ia < countA && countB > 0 && deltaA[ia] + deltaB[0] >= -kPairSlack; ++ia) {
             // The second place's candidates all follow the same text from
             // the first on: read it once, then weigh them in one walk.
@@ -783,7 +797,8 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
                     walks[ib] = static_cast<uint8_t>(ib);
                     deltas[ib] = before + (steps[ib] - path.steps[b]);
                 }
-                ChangesFrom(*text, path, b + 1, walks, tried, after, deltas, b, to, -kWindowSlack);
+                ChangesFrom(*text, path, b + 1, walks, tried, after, deltas, b, to, -kWindowSlack,
+                            restKnown ? rest : nullptr);
             }
             for (size_t ib = 0; ib < tried; ++ib) {
                 const double charDelta = walked ? deltas[ib] : ChangeOf(*text, path, a, listA[ia], b, listB[ib], to);
