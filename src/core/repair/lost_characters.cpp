@@ -867,8 +867,8 @@ bool Ranks(const RankSlot& slot, const char32_t* recent, std::u32string_view can
     return slot.recent[0] == recent[0] && slot.recent[1] == recent[1] && slot.candidates == candidates.data();
 }
 
-const RankSlot& Rank(const CharModel& model, RankSlot* slots, const char32_t* recent, std::u32string_view candidates) {
-    RankSlot* const pair = RankSlotsOf(slots, recent, candidates);
+// The ranking in the pair of slots `pair` (RankSlotsOf), made there if neither holds it.
+const RankSlot& Rank(const CharModel& model, RankSlot* pair, const char32_t* recent, std::u32string_view candidates) {
     for (uint8_t k = 0; k < 2; ++k) {
         if (Ranks(pair[k], recent, candidates)) {
             pair[0].older = 1 - k;
@@ -1083,10 +1083,13 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
         const bool ranked = candidates.size() <= kMaxRanked;
         // The reads of every hypothesis's ranking and model data are started
         // together before the first is needed, so that they overlap.
-        for (const Hypothesis& h : beam) {
+        RankSlot* pairs[kBeamWidth];
+        for (size_t k = 0; k < beam.size(); ++k) {
+            const Hypothesis& h = beam[k];
             if (ranked) {
                 // Each slot's first two lines: the first candidates' probabilities.
-                const RankSlot* pair = RankSlotsOf(rankSlots, h.recent, candidates);
+                RankSlot* const pair = RankSlotsOf(rankSlots, h.recent, candidates);
+                pairs[k] = pair;
                 Prefetch(pair);
                 Prefetch(reinterpret_cast<const char*>(pair) + 64);
                 Prefetch(pair + 1);
@@ -1095,7 +1098,7 @@ double ChooseLostCharacters(std::u32string* text, const std::vector<LostPlace>& 
             ModelPrefetch(thai, h.state);
         }
         for (size_t h = 0; h < beam.size() && beam[h].score >= best - kBeamNats; ++h) {
-            const RankSlot* rank = ranked ? &Rank(thai, rankSlots, beam[h].recent, candidates) : nullptr;
+            const RankSlot* rank = ranked ? &Rank(thai, pairs[h], beam[h].recent, candidates) : nullptr;
             // The candidates the loop below may reach: in the order of the
             // ranking, up to where it falls kShortSlack behind its first or
             // behind the beam as it stands now (the beam's best only rises, so
