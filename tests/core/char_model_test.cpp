@@ -84,7 +84,7 @@ TEST(CharModel, ChildBitmapFindsWhatTheSortedListFinds) {
             for (uint32_t symbol = 0; symbol < 64 * words; ++symbol) {
                 const auto at = std::lower_bound(list.begin(), list.end(), symbol);
                 const uint32_t expected = at != list.end() && *at == symbol ? static_cast<uint32_t>(at - list.begin()) : n;
-                EXPECT_EQ(BitmapChild(bytes.data() + 1, words, n, symbol), expected) << "words " << words << " symbol " << symbol;
+                EXPECT_EQ(BitmapChild(bytes.data() + 1, n, symbol), expected) << "words " << words << " symbol " << symbol;
                 EXPECT_EQ(BitmapChildCounted(bytes.data() + 1, before.data(), n, symbol), expected)
                     << "counted once, words " << words << " symbol " << symbol;
             }

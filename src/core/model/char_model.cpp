@@ -154,7 +154,7 @@ inline Children ChildrenOf(const CharModel& m, const uint32_t* block) {
 
 // Where `symbol` stands among the children, or n.
 inline uint32_t FindChild(const CharModel& m, const Children& c, uint32_t symbol) {
-    return c.n >= m.bitmapFrom ? BitmapChild(c.list, m.bitmapBytes / 8, c.n, symbol)
+    return c.n >= m.bitmapFrom ? BitmapChild(c.list, c.n, symbol)
                                : FindSymbol(reinterpret_cast<const uint16_t*>(c.list), c.n, symbol);
 }
 

@@ -22,27 +22,17 @@ inline uint32_t CountBits(uint64_t x) {
 #endif
 }
 
-// The index of `symbol` among the `n` children whose bits are set in `bitmap`
-// of `words` words (64-bit little-endian words, bit s % 64 of word s / 64 for
-// symbol s, no alignment needed), or `n` when its bit is clear. `symbol` must
-// lie within the bitmap. The set bits are counted from whichever end of the
-// bitmap is nearer: past the symbol, they are the children after it.
-inline uint32_t BitmapChild(const unsigned char* bitmap, uint32_t words, uint32_t n, uint32_t symbol) {
-    const uint32_t at = symbol / 64;
+// The index of `symbol` among the children whose bits are set in `bitmap`
+// (64-bit little-endian words, bit s % 64 of word s / 64 for symbol s, no
+// alignment needed), or `n` when its bit is clear. `symbol` must lie within
+// the bitmap.
+inline uint32_t BitmapChild(const unsigned char* bitmap, uint32_t n, uint32_t symbol) {
     uint64_t word;
-    std::memcpy(&word, bitmap + at * 8, sizeof word);
+    std::memcpy(&word, bitmap + symbol / 64 * 8, sizeof word);
     const uint64_t bit = uint64_t{1} << (symbol % 64);
     if (!(word & bit)) return n;
-    if (2 * at + 1 >= words) {
-        uint32_t after = CountBits(word & ~(bit - 1));
-        for (uint32_t w = at + 1; w < words; ++w) {
-            std::memcpy(&word, bitmap + w * 8, sizeof word);
-            after += CountBits(word);
-        }
-        return n - after;
-    }
     uint32_t rank = CountBits(word & (bit - 1));
-    for (uint32_t w = 0; w < at; ++w) {
+    for (uint32_t w = 0; w < symbol / 64; ++w) {
         std::memcpy(&word, bitmap + w * 8, sizeof word);
         rank += CountBits(word);
     }
