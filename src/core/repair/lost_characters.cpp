@@ -774,9 +774,10 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
         const size_t countB = LikeliestOthers(*text, &path, p + 1, places[p + 1], listB, deltaB);
         double bestGain = 0;
         char32_t bestA = chosenA, bestB = chosenB;
-        // Every walk below goes on from text[b + 1] to `to`, over the same text.
+        // Every walk below goes on from text[b + 1] to `to`, over the same
+        // text: the bounds ahead are worked out at the first.
         double rest[kMostWalked + 1];
-        const bool restKnown = RestBounds(*text, path, b + 1, std::min(text->size(), to), rest);
+        int restKnown = -1;  // -1: not worked out yet
         for (size_t ia = 0; ia < countA && countB > 0 && deltaA[ia] + deltaB[0] >= -kPairSlack; ++ia) {
             // The second place's candidates all follow the same text from
             // the first on: read it once, then weigh them in one walk.
@@ -792,6 +793,7 @@ void RefinePairsByWords(std::u32string* text, const std::vector<LostPlace>& plac
             double deltas[kPairCandidates];
             const bool walked = StepsAfter(state, std::u32string_view(listB, tried), steps, after);
             if (walked) {
+                if (restKnown < 0) restKnown = RestBounds(*text, path, b + 1, std::min(text->size(), to), rest);
                 uint8_t walks[kPairCandidates];
                 for (size_t ib = 0; ib < tried; ++ib) {
                     walks[ib] = static_cast<uint8_t>(ib);
