@@ -194,7 +194,7 @@ TEST(CharModel, SymbolProbabilitiesSumToOneAtEveryContext) {
 // gives, and the state ModelStep moves to: after states of every depth (no
 // context, the line start, deep into Thai, Latin, digits), for the whole
 // alphabet in one call (more than one walk holds), symbols given twice, out of
-// order, and one outside the alphabet.
+// order, and one outside the alphabet; and the same picked out of a list.
 TEST(CharModel, ManySymbolsInOneWalkAsOneAtATime) {
     for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
         const CharModel& model = TextModel(id);
@@ -233,6 +233,25 @@ TEST(CharModel, ManySymbolsInOneWalkAsOneAtATime) {
                         ModelState after = state;
                         ModelStep(model, &after, characterOf[symbol]);
                         ASSERT_EQ(next[k], after) << "model " << id << " after '" << prefix << "' symbol " << symbol;
+                    }
+                    // The same symbols picked out of the list in other orders: all
+                    // of them backwards (more than one walk holds), and every third
+                    // (few enough for one walk).
+                    const size_t listed = std::min<size_t>(symbols->size(), 256);
+                    std::vector<uint8_t> backwardsPicked, thirds;
+                    for (size_t k = listed; k-- > 0;) backwardsPicked.push_back(static_cast<uint8_t>(k));
+                    for (size_t k = 0; k < std::min<size_t>(listed, 150); k += 3) thirds.push_back(static_cast<uint8_t>(k));
+                    for (const std::vector<uint8_t>* picked : {&backwardsPicked, &thirds}) {
+                        std::vector<float> pickedLogProbabilities(picked->size());
+                        std::vector<ModelState> pickedNext(picked->size());
+                        ModelSymbolsLogProbabilitiesPicked(model, state, symbols->data(), picked->data(), picked->size(),
+                                                           pickedLogProbabilities.data(), pickedNext.data());
+                        for (size_t j = 0; j < picked->size(); ++j) {
+                            const size_t k = (*picked)[j];
+                            ASSERT_EQ(pickedLogProbabilities[j], logProbabilities[k])
+                                << "model " << id << " after '" << prefix << "' picked " << k;
+                            ASSERT_EQ(pickedNext[j], next[k]) << "model " << id << " after '" << prefix << "' picked " << k;
+                        }
                     }
                 }
             }
