@@ -519,12 +519,23 @@ constexpr double kFarBehind = 48.0;
 //
 // Each text is stepped here in place, a character at a time as StepOf would,
 // without a call per step.
-[[gnu::always_inline]] inline bool FallsFarBehind(ScoredText& stands, ScoredText& reads) {
+//
+// With `other`, the record of the run as it stands under other languages'
+// model, not stepped yet: ScoreAsItStands walks it next, and a walk beside
+// the two costs less than one alone. It is stepped here while its sum keeps
+// within kOtherKeepsUp of the run's as English and the reading is not far
+// behind; past that, its own walk is most often stopped soon by the English
+// score, or never needed. Steps taken here are the ones that walk would take.
+constexpr double kOtherKeepsUp = 16.0;
+[[gnu::always_inline]] inline bool FallsFarBehind(ScoredText& stands, ScoredText& reads, ScoredText* other = nullptr) {
     const size_t n = std::min(stands.text.size(), reads.text.size());
     const CharModel& standsModel = *stands.model;
     const CharModel& readsModel = *reads.model;
     ModelState standsState = stands.steps.empty() ? ModelStart(standsModel) : stands.steps.back().after;
     ModelState readsState = reads.steps.empty() ? ModelStart(readsModel) : reads.steps.back().after;
+    if (other && !other->steps.empty()) other = nullptr;
+    ModelState otherState = other ? ModelStart(*other->model) : ModelState{};
+    double otherSum = 0;
     double lead = 0;
     // Each text's sum as ScoreOf takes it, step by step from the start.
     double standsSum = 0, readsSum = 0;
@@ -543,6 +554,13 @@ constexpr double kFarBehind = 48.0;
         standsSum += standsStep;
         readsSum += readsStep;
         lead += standsStep - readsStep;
+        if (other) {
+            const float p = ModelStep(*other->model, &otherState, other->text[i]);
+            other->steps.push_back({p, otherState});
+            ModelPrefetch(*other->model, otherState);
+            otherSum += p;
+            if (otherSum < standsSum - kOtherKeepsUp || lead > kMostLoss) other = nullptr;
+        }
         if (lead > kFarBehind) return true;
     }
     // The scores of both texts whole come next: their ends, found here one
@@ -741,8 +759,9 @@ thread_local bool tGeneralRunsOnly = false;
 //
 // First, whether the run as it stands falls so far behind its reading (see
 // FallsFarBehind) that the reading wins at once; then *r says so.
-bool FarBehindRun(ScoredText& stands, ScoredText& reads, Direction direction, size_t length, Run* r) {
-    if (!FallsFarBehind(stands, reads)) return false;
+bool FarBehindRun(ScoredText& stands, ScoredText& reads, Direction direction, size_t length, Run* r,
+                  ScoredText* other = nullptr) {
+    if (!FallsFarBehind(stands, reads, other)) return false;
     r->direction = direction;
     r->gain = r->ownGain = -kMostLoss;
     r->last = length;
@@ -810,7 +829,10 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     r->scored[0] = &stands;
     r->scored[1] = &reads;
     r->scoredAge = tScores.age;
-    if (FarBehindRun(stands, reads, direction, length, r)) return true;
+    // A run of US keys as it stands is scored as other languages' text too,
+    // unless only as English (atMost).
+    ScoredText* other = direction == kToThai && !atMost ? &ScoredOf(kOtherLanguagesModel, run) : nullptr;
+    if (FarBehindRun(stands, reads, direction, length, r, other)) return true;
     // The signs around a run of US keys, as JudgeRun finds them.
     size_t leading = 0, trailing = 0;
     if (direction == kToThai) {
