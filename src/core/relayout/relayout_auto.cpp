@@ -506,9 +506,12 @@ double ScoreAsItStandsLike(std::u16string_view run, bool thai, ScoredText& stand
 
 // The best explanation of the run as it stands, for the line's record of the
 // run under the model of the language it stands in (Thai, or English).
-double ScoreAsItStands(ScoredText& stands) {
+// `other`, where given, is the line's record of the same text under other
+// languages' model.
+double ScoreAsItStands(ScoredText& stands, ScoredText* other = nullptr) {
     if (stands.id == kThaiModel) return ScoreOf(stands);
     const double english = ScoreOf(stands);
+    if (other) return std::max(english, ScoreOf(*other, english));
     return std::max(english, Score(kOtherLanguagesModel, stands.text, english));
 }
 
@@ -771,8 +774,8 @@ bool FarBehindRun(ScoredText& stands, ScoredText& reads, Direction direction, si
 // Else the two whole. Where the reading scores nothing at all, the run
 // stays as it is (*r untouched).
 void WeighSingleReading(ScoredText& stands, ScoredText& reads, Direction direction, size_t length, bool atMost,
-                        bool letter, Run* r) {
-    const double asItStands = atMost && direction == kToThai ? ScoreOf(stands) : ScoreAsItStands(stands);
+                        bool letter, Run* r, ScoredText* other = nullptr) {
+    const double asItStands = atMost && direction == kToThai ? ScoreOf(stands) : ScoreAsItStands(stands, other);
     const double floor = asItStands - kMostLoss - kScoreSlack;
     double best = ScoreOf(reads, floor);
     if (best <= -1e300) return;
@@ -846,7 +849,7 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     }
     const bool edged = leading + trailing > 0 && leading + trailing < length;
     if (!edged) {
-        WeighSingleReading(stands, reads, direction, length, atMost, letter, r);
+        WeighSingleReading(stands, reads, direction, length, atMost, letter, r, other);
         return true;
     }
     // Two readings, each unlike the run and the other on every unit it turns:
@@ -858,7 +861,7 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     std::copy(reading.begin() + static_cast<std::ptrdiff_t>(leading),
               reading.begin() + static_cast<std::ptrdiff_t>(length - trailing),
               within.begin() + static_cast<std::ptrdiff_t>(leading));
-    const double asItStands = ScoreAsItStands(stands);
+    const double asItStands = ScoreAsItStands(stands, other);
     const double floor = asItStands - kMostLoss - kScoreSlack;
     double best = -1e300, bestChoice = -1e300;
     size_t chosen = 0;
