@@ -506,9 +506,12 @@ double ScoreAsItStandsLike(std::u16string_view run, bool thai, ScoredText& stand
 
 // The best explanation of the run as it stands, for the line's record of the
 // run under the model of the language it stands in (Thai, or English).
-double ScoreAsItStands(ScoredText& stands) {
+// `other`, where given, is the line's record of the same text under other
+// languages' model.
+double ScoreAsItStands(ScoredText& stands, ScoredText* other = nullptr) {
     if (stands.id == kThaiModel) return ScoreOf(stands);
     const double english = ScoreOf(stands);
+    if (other) return std::max(english, ScoreOf(*other, english));
     return std::max(english, Score(kOtherLanguagesModel, stands.text, english));
 }
 
@@ -519,12 +522,23 @@ constexpr double kFarBehind = 48.0;
 //
 // Each text is stepped here in place, a character at a time as StepOf would,
 // without a call per step.
-[[gnu::always_inline]] inline bool FallsFarBehind(ScoredText& stands, ScoredText& reads) {
+//
+// With `other`, the record of the run as it stands under other languages'
+// model, not stepped yet: ScoreAsItStands walks it next, and a walk beside
+// the two costs less than one alone. It is stepped here while its sum keeps
+// within kOtherKeepsUp of the run's as English and the reading is not far
+// behind; past that, its own walk is most often stopped soon by the English
+// score, or never needed. Steps taken here are the ones that walk would take.
+constexpr double kOtherKeepsUp = 16.0;
+[[gnu::always_inline]] inline bool FallsFarBehind(ScoredText& stands, ScoredText& reads, ScoredText* other = nullptr) {
     const size_t n = std::min(stands.text.size(), reads.text.size());
     const CharModel& standsModel = *stands.model;
     const CharModel& readsModel = *reads.model;
     ModelState standsState = stands.steps.empty() ? ModelStart(standsModel) : stands.steps.back().after;
     ModelState readsState = reads.steps.empty() ? ModelStart(readsModel) : reads.steps.back().after;
+    if (other && !other->steps.empty()) other = nullptr;
+    ModelState otherState = other ? ModelStart(*other->model) : ModelState{};
+    double otherSum = 0;
     double lead = 0;
     // Each text's sum as ScoreOf takes it, step by step from the start.
     double standsSum = 0, readsSum = 0;
@@ -543,6 +557,13 @@ constexpr double kFarBehind = 48.0;
         standsSum += standsStep;
         readsSum += readsStep;
         lead += standsStep - readsStep;
+        if (other) {
+            const float p = ModelStep(*other->model, &otherState, other->text[i]);
+            other->steps.push_back({p, otherState});
+            ModelPrefetch(*other->model, otherState);
+            otherSum += p;
+            if (otherSum < standsSum - kOtherKeepsUp || lead > kMostLoss) other = nullptr;
+        }
         if (lead > kFarBehind) return true;
     }
     // The scores of both texts whole come next: their ends, found here one
@@ -741,8 +762,9 @@ thread_local bool tGeneralRunsOnly = false;
 //
 // First, whether the run as it stands falls so far behind its reading (see
 // FallsFarBehind) that the reading wins at once; then *r says so.
-bool FarBehindRun(ScoredText& stands, ScoredText& reads, Direction direction, size_t length, Run* r) {
-    if (!FallsFarBehind(stands, reads)) return false;
+bool FarBehindRun(ScoredText& stands, ScoredText& reads, Direction direction, size_t length, Run* r,
+                  ScoredText* other = nullptr) {
+    if (!FallsFarBehind(stands, reads, other)) return false;
     r->direction = direction;
     r->gain = r->ownGain = -kMostLoss;
     r->last = length;
@@ -752,8 +774,8 @@ bool FarBehindRun(ScoredText& stands, ScoredText& reads, Direction direction, si
 // Else the two whole. Where the reading scores nothing at all, the run
 // stays as it is (*r untouched).
 void WeighSingleReading(ScoredText& stands, ScoredText& reads, Direction direction, size_t length, bool atMost,
-                        bool letter, Run* r) {
-    const double asItStands = atMost && direction == kToThai ? ScoreOf(stands) : ScoreAsItStands(stands);
+                        bool letter, Run* r, ScoredText* other = nullptr) {
+    const double asItStands = atMost && direction == kToThai ? ScoreOf(stands) : ScoreAsItStands(stands, other);
     const double floor = asItStands - kMostLoss - kScoreSlack;
     double best = ScoreOf(reads, floor);
     if (best <= -1e300) return;
@@ -810,7 +832,10 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     r->scored[0] = &stands;
     r->scored[1] = &reads;
     r->scoredAge = tScores.age;
-    if (FarBehindRun(stands, reads, direction, length, r)) return true;
+    // A run of US keys as it stands is scored as other languages' text too,
+    // unless only as English (atMost).
+    ScoredText* other = direction == kToThai && !atMost ? &ScoredOf(kOtherLanguagesModel, run) : nullptr;
+    if (FarBehindRun(stands, reads, direction, length, r, other)) return true;
     // The signs around a run of US keys, as JudgeRun finds them.
     size_t leading = 0, trailing = 0;
     if (direction == kToThai) {
@@ -824,7 +849,7 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     }
     const bool edged = leading + trailing > 0 && leading + trailing < length;
     if (!edged) {
-        WeighSingleReading(stands, reads, direction, length, atMost, letter, r);
+        WeighSingleReading(stands, reads, direction, length, atMost, letter, r, other);
         return true;
     }
     // Two readings, each unlike the run and the other on every unit it turns:
@@ -836,7 +861,7 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     std::copy(reading.begin() + static_cast<std::ptrdiff_t>(leading),
               reading.begin() + static_cast<std::ptrdiff_t>(length - trailing),
               within.begin() + static_cast<std::ptrdiff_t>(leading));
-    const double asItStands = ScoreAsItStands(stands);
+    const double asItStands = ScoreAsItStands(stands, other);
     const double floor = asItStands - kMostLoss - kScoreSlack;
     double best = -1e300, bestChoice = -1e300;
     size_t chosen = 0;
