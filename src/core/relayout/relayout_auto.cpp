@@ -1670,21 +1670,14 @@ LineEvidence WordsOf(std::u16string_view line) {
     bool otherWord = false;
     for (size_t i = 0; i < line.size(); ++i) {
         const char16_t c = line[i];
-        const bool thaiLetter = IsThaiUnit(c) && !IsThaiDigit(c) && c != 0x0E3F;
-        const bool otherLetter = IsAsciiLetter(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && !IsThaiUnit(c) && !IsNeutral(line, i));
-        thai = thaiLetter ? thai + 1 : 0;
-        other = otherLetter ? other + 1 : 0;
+        thai = IsThaiUnit(c) && !IsThaiDigit(c) && c != 0x0E3F ? thai + 1 : 0;
         if (thai >= kLettersThatRead) return kThaiStands;
-        otherWord = otherWord || other >= kLettersThatRead;
-        if (!otherWord) continue;
         // Past a word of other letters, only Thai letters in a row change
         // what the line reads as.
-        for (++i; i < line.size(); ++i) {
-            const char16_t t = line[i];
-            thai = IsThaiUnit(t) && !IsThaiDigit(t) && t != 0x0E3F ? thai + 1 : 0;
-            if (thai >= kLettersThatRead) return kThaiStands;
-        }
-        break;
+        if (otherWord) continue;
+        const bool otherLetter = IsAsciiLetter(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && !IsThaiUnit(c) && !IsNeutral(line, i));
+        other = otherLetter ? other + 1 : 0;
+        otherWord = other >= kLettersThatRead;
     }
     return otherWord ? kOtherStands : kNoEvidence;
 }
