@@ -29,6 +29,14 @@
 #include "find_symbol_sse2.h"
 #include "model_data.h"
 
+// The processor's own bit count, where the build is for x86 without it and
+// the processor may still have it: a step looks up a symbol in a bitmap of
+// children at most states of its walk, and the shift-and-add count of the
+// bits below it is most of that lookup's instructions.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(__POPCNT__)
+#define TOLVANE_COUNT_BITS_AT_RUN_TIME 1
+#endif
+
 struct CharModel {
     const unsigned char* data = nullptr;
     size_t bytes = 0;
@@ -62,6 +70,9 @@ struct CharModel {
     // c - firstSelf. Null with pairMost.
     const uint8_t* tripleMost = nullptr;
     uint32_t firstSelf = 0;
+    // Whether the processor counts bits in one instruction (see
+    // SymbolCostCounted).
+    bool countsBits = false;
 };
 
 namespace {
@@ -125,6 +136,10 @@ CharModel Load(ModelBlob blob) {
         return CharModel{};
     }
     m.rootEntries = reinterpret_cast<const unsigned char*>(m.blocks + 2) + m.bitmapBytes;
+#if defined(TOLVANE_COUNT_BITS_AT_RUN_TIME)
+    __builtin_cpu_init();
+    m.countsBits = __builtin_cpu_supports("popcnt");
+#endif
     return m;
 }
 
@@ -175,13 +190,37 @@ inline uint32_t RootCost(const CharModel& m, uint32_t symbol) {
 }
 
 // The cost of `symbol` after state `state`; *next gets the state after it.
-inline uint32_t SymbolCost(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next) {
+// With kCounted, the bits of a bitmap are counted by __builtin_popcountll,
+// which only a caller built for the processor's bit count may inline.
+template <bool kCounted>
+[[gnu::always_inline]] inline uint32_t SymbolCostOf(const CharModel& m, uint32_t state, uint32_t symbol,
+                                                    uint32_t* next) {
     uint32_t cost = 0;
     while (state != 0) {
         const uint32_t* block = m.blocks + state;
         const Children children = ChildrenOf(m, block);
         PrefetchBlock(m, block[0]);
-        const uint32_t k = FindChild(m, children, symbol);
+        uint32_t k;
+        if constexpr (kCounted) {
+            if (children.n >= m.bitmapFrom) {
+                // BitmapChild, counted in place.
+                uint64_t word;
+                std::memcpy(&word, children.list + symbol / 64 * 8, sizeof word);
+                const uint64_t bit = uint64_t{1} << (symbol % 64);
+                k = children.n;
+                if (word & bit) {
+                    k = static_cast<uint32_t>(__builtin_popcountll(word & (bit - 1)));
+                    for (uint32_t w = 0; w < symbol / 64; ++w) {
+                        std::memcpy(&word, children.list + w * 8, sizeof word);
+                        k += static_cast<uint32_t>(__builtin_popcountll(word));
+                    }
+                }
+            } else {
+                k = FindSymbol(reinterpret_cast<const uint16_t*>(children.list), children.n, symbol);
+            }
+        } else {
+            k = FindChild(m, children, symbol);
+        }
         if (k < children.n) {
             *next = EntryNext(children.entries, k);
             return cost + EntryCost(children.entries, k);
@@ -192,6 +231,27 @@ inline uint32_t SymbolCost(const CharModel& m, uint32_t state, uint32_t symbol, 
     *next = EntryNext(m.rootEntries, symbol);
     return cost + RootCost(m, symbol);
 }
+
+// SymbolCostOf with the plain bit count.
+inline uint32_t SymbolCost(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next) {
+    return SymbolCostOf<false>(m, state, symbol, next);
+}
+
+// SymbolCost as a step of a walk takes it: with the processor's bit count
+// where it has one (m.countsBits). Either gives the same numbers.
+#if defined(TOLVANE_COUNT_BITS_AT_RUN_TIME)
+[[gnu::target("popcnt"), gnu::noinline]] uint32_t SymbolCostCountedBits(const CharModel& m, uint32_t state,
+                                                                        uint32_t symbol, uint32_t* next) {
+    return SymbolCostOf<true>(m, state, symbol, next);
+}
+inline uint32_t SymbolCostCounted(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next) {
+    return m.countsBits ? SymbolCostCountedBits(m, state, symbol, next) : SymbolCost(m, state, symbol, next);
+}
+#else
+inline uint32_t SymbolCostCounted(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next) {
+    return SymbolCost(m, state, symbol, next);
+}
+#endif
 
 uint32_t ClassOf(const CharModel& m, char32_t c) {
     const uint32_t* end = m.rangeStarts + m.rangeCount;
@@ -234,7 +294,7 @@ inline float Step(const CharModel& m, ModelState* state, char32_t c) {
         symbol = SymbolizeRare(m, c, &member);
     }
     uint32_t next = 0;
-    const uint32_t cost = SymbolCost(m, state->context, symbol, &next) + member;
+    const uint32_t cost = SymbolCostCounted(m, state->context, symbol, &next) + member;
     state->context = next;
     return -static_cast<float>(cost) * m.nats;
 }
@@ -260,10 +320,17 @@ float ModelStep(const CharModel& model, ModelState* state, char32_t c) {
     return Step(model, state, c);
 }
 
+float ModelStepAhead(const CharModel& model, ModelState* state, char32_t c) {
+    if (!model.data) return -16.0f;
+    const float p = Step(model, state, c);
+    if (state->context != 0) PrefetchBlock(model, state->context);
+    return p;
+}
+
 float ModelEnd(const CharModel& model, ModelState state) {
     if (!model.data) return -16.0f;
     uint32_t next = 0;
-    return -static_cast<float>(SymbolCost(model, state.context, 0, &next)) * model.nats;
+    return -static_cast<float>(SymbolCostCounted(model, state.context, 0, &next)) * model.nats;
 }
 
 double ModelScore(const CharModel& model, std::u32string_view text, bool wholeLine) {

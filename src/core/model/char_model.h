@@ -51,6 +51,10 @@ float ModelStepBoundAfter(const CharModel& model, char32_t previous, char32_t c)
 void ModelStepBoundsAfter(const CharModel& model, const char32_t* previous, size_t count, char32_t c,
                           float* bounds);
 
+// ModelStep, and then ModelPrefetch of the state it leads to: for a walk
+// along a text whose next step follows soon.
+float ModelStepAhead(const CharModel& model, ModelState* state, char32_t c);
+
 // Natural-log probability that the line ends here.
 float ModelEnd(const CharModel& model, ModelState state);
 

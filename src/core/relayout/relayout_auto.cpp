@@ -538,34 +538,63 @@ constexpr double kOtherKeepsUp = 16.0;
     ModelState readsState = reads.steps.empty() ? ModelStart(readsModel) : reads.steps.back().after;
     if (other && !other->steps.empty()) other = nullptr;
     ModelState otherState = other ? ModelStart(*other->model) : ModelState{};
+    // The records get room for every step up front, and are cut back to the
+    // steps taken on the way out; in between, the steps are written in
+    // place, and what is known of each record is held here.
+    const size_t standsKnown = stands.steps.size(), readsKnown = reads.steps.size();
+    if (standsKnown < n) stands.steps.resize(n);
+    if (readsKnown < n) reads.steps.resize(n);
+    ScoredText::Step* const standsSteps = stands.steps.data();
+    ScoredText::Step* const readsSteps = reads.steps.data();
+    const char16_t* const standsText = stands.text.data();
+    const char16_t* const readsText = reads.text.data();
+    ScoredText::Step* otherSteps = nullptr;
+    const char16_t* otherText = nullptr;
+    const CharModel* otherModel = nullptr;
+    size_t otherTaken = 0;
+    if (other) {
+        other->steps.resize(n);
+        otherSteps = other->steps.data();
+        otherText = other->text.data();
+        otherModel = other->model;
+    }
     double otherSum = 0;
     double lead = 0;
     // Each text's sum as ScoreOf takes it, step by step from the start.
     double standsSum = 0, readsSum = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (i == stands.steps.size()) {
-            const float p = ModelStep(standsModel, &standsState, stands.text[i]);
-            stands.steps.push_back({p, standsState});
-            ModelPrefetch(standsModel, standsState);
+    size_t i = 0;
+    bool behind = false;
+    for (; i < n; ++i) {
+        if (i >= standsKnown) {
+            const float p = ModelStepAhead(standsModel, &standsState, standsText[i]);
+            standsSteps[i] = {p, standsState};
         }
-        if (i == reads.steps.size()) {
-            const float p = ModelStep(readsModel, &readsState, reads.text[i]);
-            reads.steps.push_back({p, readsState});
-            ModelPrefetch(readsModel, readsState);
+        if (i >= readsKnown) {
+            const float p = ModelStepAhead(readsModel, &readsState, readsText[i]);
+            readsSteps[i] = {p, readsState};
         }
-        const float standsStep = stands.steps[i].logProbability, readsStep = reads.steps[i].logProbability;
+        const float standsStep = standsSteps[i].logProbability, readsStep = readsSteps[i].logProbability;
         standsSum += standsStep;
         readsSum += readsStep;
         lead += standsStep - readsStep;
-        if (other) {
-            const float p = ModelStep(*other->model, &otherState, other->text[i]);
-            other->steps.push_back({p, otherState});
-            ModelPrefetch(*other->model, otherState);
+        if (otherSteps) {
+            const float p = ModelStepAhead(*otherModel, &otherState, otherText[i]);
+            otherSteps[i] = {p, otherState};
+            otherTaken = i + 1;
             otherSum += p;
-            if (otherSum < standsSum - kOtherKeepsUp || lead > kMostLoss) other = nullptr;
+            if (otherSum < standsSum - kOtherKeepsUp || lead > kMostLoss) otherSteps = nullptr;
         }
-        if (lead > kFarBehind) return true;
+        if (lead > kFarBehind) {
+            behind = true;
+            ++i;
+            break;
+        }
     }
+    // i steps of each text are known now (or more, known before).
+    if (standsKnown < n) stands.steps.resize(std::max(standsKnown, i));
+    if (readsKnown < n) reads.steps.resize(std::max(readsKnown, i));
+    if (other) other->steps.resize(otherTaken);
+    if (behind) return true;
     // The scores of both texts whole come next: their ends, found here one
     // after the other, are read from the model side by side too, and a text
     // summed whole here is scored.
