@@ -264,7 +264,9 @@ TEST(CharModel, ManySymbolsInOneWalkAsOneAtATime) {
 // states of every depth (no context, the line start, deep into Thai, Latin,
 // digits), more of them than one round of the walk holds, the same state
 // twice, and characters of every kind (Thai, a class member, one the model
-// has not seen, the line's own characters).
+// has not seen, the line's own characters). ModelStepTogether counts a
+// bitmap's bits the plain way; ModelStep with the processor's instruction
+// where it has one: the two must agree.
 TEST(CharModel, ManyStatesSteppedTogetherAsOneAtATime) {
     for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
         const CharModel& model = TextModel(id);
