@@ -210,8 +210,11 @@ template <bool kCounted>
                 k = children.n;
                 if (word & bit) {
                     k = static_cast<uint32_t>(__builtin_popcountll(word & (bit - 1)));
-                    for (uint32_t w = 0; w < symbol / 64; ++w) {
-                        std::memcpy(&word, children.list + w * 8, sizeof word);
+                    // Most symbols are in the first words: a plain loop,
+                    // which costs less to set up than an unrolled one.
+#pragma GCC unroll 1
+                    for (const unsigned char* w = children.list; w < children.list + symbol / 64 * 8; w += 8) {
+                        std::memcpy(&word, w, sizeof word);
                         k += static_cast<uint32_t>(__builtin_popcountll(word));
                     }
                 }
