@@ -167,9 +167,11 @@ inline Children ChildrenOf(const CharModel& m, const uint32_t* block) {
     return {n, list, list + (n >= m.bitmapFrom ? m.bitmapBytes : 2 * n)};
 }
 
-// Where `symbol` stands among the children, or n.
-inline uint32_t FindChild(const CharModel& m, const Children& c, uint32_t symbol) {
-    return c.n >= m.bitmapFrom ? BitmapChild(c.list, c.n, symbol)
+// Where `symbol` stands among the children, or n; a bitmap's bits are
+// counted by kCount.
+template <uint32_t (*kCount)(uint64_t) = CountBits>
+[[gnu::always_inline]] inline uint32_t FindChild(const CharModel& m, const Children& c, uint32_t symbol) {
+    return c.n >= m.bitmapFrom ? BitmapChildCountedBy<kCount>(c.list, c.n, symbol)
                                : FindSymbol(reinterpret_cast<const uint16_t*>(c.list), c.n, symbol);
 }
 
@@ -190,9 +192,9 @@ inline uint32_t RootCost(const CharModel& m, uint32_t symbol) {
 }
 
 // The cost of `symbol` after state `state`; *next gets the state after it.
-// With kCounted, the bits of a bitmap are counted by __builtin_popcountll,
-// which only a caller built for the processor's bit count may inline.
-template <bool kCounted>
+// The bits of a bitmap are counted by kCount: CountBitsByInstruction only in
+// a caller built for the processor's bit count.
+template <uint32_t (*kCount)(uint64_t)>
 [[gnu::always_inline]] inline uint32_t SymbolCostOf(const CharModel& m, uint32_t state, uint32_t symbol,
                                                     uint32_t* next) {
     uint32_t cost = 0;
@@ -200,30 +202,7 @@ template <bool kCounted>
         const uint32_t* block = m.blocks + state;
         const Children children = ChildrenOf(m, block);
         PrefetchBlock(m, block[0]);
-        uint32_t k;
-        if constexpr (kCounted) {
-            if (children.n >= m.bitmapFrom) {
-                // BitmapChild, counted in place.
-                uint64_t word;
-                std::memcpy(&word, children.list + symbol / 64 * 8, sizeof word);
-                const uint64_t bit = uint64_t{1} << (symbol % 64);
-                k = children.n;
-                if (word & bit) {
-                    k = static_cast<uint32_t>(__builtin_popcountll(word & (bit - 1)));
-                    // Most symbols are in the first words: a plain loop,
-                    // which costs less to set up than an unrolled one.
-#pragma GCC unroll 1
-                    for (const unsigned char* w = children.list; w < children.list + symbol / 64 * 8; w += 8) {
-                        std::memcpy(&word, w, sizeof word);
-                        k += static_cast<uint32_t>(__builtin_popcountll(word));
-                    }
-                }
-            } else {
-                k = FindSymbol(reinterpret_cast<const uint16_t*>(children.list), children.n, symbol);
-            }
-        } else {
-            k = FindChild(m, children, symbol);
-        }
+        const uint32_t k = FindChild<kCount>(m, children, symbol);
         if (k < children.n) {
             *next = EntryNext(children.entries, k);
             return cost + EntryCost(children.entries, k);
@@ -237,7 +216,7 @@ template <bool kCounted>
 
 // SymbolCostOf with the plain bit count.
 inline uint32_t SymbolCost(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next) {
-    return SymbolCostOf<false>(m, state, symbol, next);
+    return SymbolCostOf<CountBits>(m, state, symbol, next);
 }
 
 // SymbolCost as a step of a walk takes it: with the processor's bit count
@@ -245,7 +224,7 @@ inline uint32_t SymbolCost(const CharModel& m, uint32_t state, uint32_t symbol, 
 #if defined(TOLVANE_COUNT_BITS_AT_RUN_TIME)
 [[gnu::target("popcnt"), gnu::noinline]] uint32_t SymbolCostCountedBits(const CharModel& m, uint32_t state,
                                                                         uint32_t symbol, uint32_t* next) {
-    return SymbolCostOf<true>(m, state, symbol, next);
+    return SymbolCostOf<CountBitsByInstruction>(m, state, symbol, next);
 }
 inline uint32_t SymbolCostCounted(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next) {
     return m.countsBits ? SymbolCostCountedBits(m, state, symbol, next) : SymbolCost(m, state, symbol, next);

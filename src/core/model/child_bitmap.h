@@ -22,21 +22,37 @@ inline uint32_t CountBits(uint64_t x) {
 #endif
 }
 
+// The same count by the processor's own instruction, for code built to use
+// it (a function with the "popcnt" target that this is inlined into);
+// elsewhere the compiler calls its library's count instead.
+#if defined(__GNUC__)
+[[gnu::always_inline]] inline uint32_t CountBitsByInstruction(uint64_t x) {
+    return static_cast<uint32_t>(__builtin_popcountll(x));
+}
+#endif
+
 // The index of `symbol` among the children whose bits are set in `bitmap`
 // (64-bit little-endian words, bit s % 64 of word s / 64 for symbol s, no
-// alignment needed), or `n` when its bit is clear. `symbol` must lie within
-// the bitmap.
-inline uint32_t BitmapChild(const unsigned char* bitmap, uint32_t n, uint32_t symbol) {
+// alignment needed), or `n` when its bit is clear, its bits counted by
+// kCount. `symbol` must lie within the bitmap.
+template <uint32_t (*kCount)(uint64_t)>
+[[gnu::always_inline]] inline uint32_t BitmapChildCountedBy(const unsigned char* bitmap, uint32_t n,
+                                                           uint32_t symbol) {
     uint64_t word;
     std::memcpy(&word, bitmap + symbol / 64 * 8, sizeof word);
     const uint64_t bit = uint64_t{1} << (symbol % 64);
     if (!(word & bit)) return n;
-    uint32_t rank = CountBits(word & (bit - 1));
+    uint32_t rank = kCount(word & (bit - 1));
     for (uint32_t w = 0; w < symbol / 64; ++w) {
         std::memcpy(&word, bitmap + w * 8, sizeof word);
-        rank += CountBits(word);
+        rank += kCount(word);
     }
     return rank;
+}
+
+// BitmapChildCountedBy with the plain count.
+inline uint32_t BitmapChild(const unsigned char* bitmap, uint32_t n, uint32_t symbol) {
+    return BitmapChildCountedBy<CountBits>(bitmap, n, symbol);
 }
 
 // For many lookups in one bitmap of `words` words: before[w] gets how many
