@@ -311,6 +311,8 @@ struct ScoredText {
     bool ended = false;
     double score = 0;                // ScoreOf the whole text, once `scored`
     bool scored = false;
+    ModelState after;                // the state after the whole text, once `stated`
+    bool stated = false;
     // JoinGain of this text after a neighbour's text that leaves the model
     // in state `first`.
     std::vector<std::pair<uint32_t, double>> joins;
@@ -364,6 +366,7 @@ void Restart(ScoredText* s, TextModelId id, uint64_t hash, std::u16string_view t
     s->steps.clear();
     s->ended = false;
     s->scored = false;
+    s->stated = false;
     s->joins.clear();
 }
 
@@ -515,10 +518,23 @@ double ScoreAsItStands(ScoredText& stands, ScoredText* other = nullptr) {
     return std::max(english, Score(kOtherLanguagesModel, stands.text, english));
 }
 
-// Whether the whole run's reading falls so far behind the run as it stands,
-// scored side by side from the start, that no rest of it could catch up:
-// the common case of right text, judged without scoring it to its end.
-constexpr double kFarBehind = 48.0;
+// Whether the whole run's reading and the run as it stands, scored side by
+// side from the start, come kFarApart apart, so that the rest is most
+// unlikely to turn them round: the common cases of right text, whose reading
+// falls behind, and of a long run typed wrong, whose reading gets ahead,
+// judged without scoring them to their ends. A reading far behind counts as
+// losing kMostLoss, as it would at its end; one far ahead as gaining
+// kFarAheadGain, about what such runs gain at their ends. Where the run has
+// more readings than the whole one (within the signs around it, or to
+// English of its Thai only), only its falling behind is judged here
+// (`ahead` false): the readings are weighed against each other whole.
+//
+// The same distance both ways: a line put back is judged again the other
+// way round (JudgeLineAuto), and a run that came far ahead there now comes
+// far behind over the very steps already taken.
+constexpr double kFarApart = kMostLoss;
+constexpr double kFarAheadGain = 2 * kMostLoss;
+enum Apart { kClose, kFarBehind, kFarAhead };
 //
 // Each text is stepped here in place, a character at a time as StepOf would,
 // without a call per step.
@@ -530,7 +546,7 @@ constexpr double kFarBehind = 48.0;
 // behind; past that, its own walk is most often stopped soon by the English
 // score, or never needed. Steps taken here are the ones that walk would take.
 constexpr double kOtherKeepsUp = 16.0;
-[[gnu::always_inline]] inline bool FallsFarBehind(ScoredText& stands, ScoredText& reads, ScoredText* other = nullptr) {
+[[gnu::always_inline]] inline Apart FarApart(ScoredText& stands, ScoredText& reads, bool ahead, ScoredText* other = nullptr) {
     const size_t n = std::min(stands.text.size(), reads.text.size());
     const CharModel& standsModel = *stands.model;
     const CharModel& readsModel = *reads.model;
@@ -563,7 +579,7 @@ constexpr double kOtherKeepsUp = 16.0;
     // Each text's sum as ScoreOf takes it, step by step from the start.
     double standsSum = 0, readsSum = 0;
     size_t i = 0;
-    bool behind = false;
+    Apart apart = kClose;
     for (; i < n; ++i) {
         if (i >= standsKnown) {
             const float p = ModelStepAhead(standsModel, &standsState, standsText[i]);
@@ -584,8 +600,8 @@ constexpr double kOtherKeepsUp = 16.0;
             otherSum += p;
             if (otherSum < standsSum - kOtherKeepsUp || lead > kMostLoss) otherSteps = nullptr;
         }
-        if (lead > kFarBehind) {
-            behind = true;
+        if (lead > kFarApart || (ahead && -lead > kFarApart)) {
+            apart = lead > 0 ? kFarBehind : kFarAhead;
             ++i;
             break;
         }
@@ -594,7 +610,7 @@ constexpr double kOtherKeepsUp = 16.0;
     if (standsKnown < n) stands.steps.resize(std::max(standsKnown, i));
     if (readsKnown < n) reads.steps.resize(std::max(readsKnown, i));
     if (other) other->steps.resize(otherTaken);
-    if (behind) return true;
+    if (apart != kClose) return apart;
     // The scores of both texts whole come next: their ends, found here one
     // after the other, are read from the model side by side too, and a text
     // summed whole here is scored.
@@ -606,7 +622,7 @@ constexpr double kOtherKeepsUp = 16.0;
         reads.score = readsSum + EndOf(reads);
         reads.scored = true;
     }
-    return false;
+    return kClose;
 }
 
 // The keys of a layout as tables, for the units the judging meets most:
@@ -782,6 +798,25 @@ thread_local RunScratch tRunScratch;
 // by JudgeRun's whole course, with none of the one-pass judgings below.
 thread_local bool tGeneralRunsOnly = false;
 
+// Whether a run of `core` characters, without the signs around it that
+// English writes, is too short, or without a letter, to be evidence of its
+// own; then its gain is bounded.
+bool IsWeakRun(size_t core, bool letter, Run* r) {
+    r->weak = core <= kShortRun || !letter;
+    if (r->weak) r->gain = std::clamp(r->gain, -kShortWeight, kShortWeight);
+    return r->weak;
+}
+
+// The characters of the run but the signs among the `leading` and
+// `trailing` ones around it that English writes.
+size_t CoreLength(std::u16string_view run, size_t leading, size_t trailing) {
+    size_t core = run.size();
+    for (size_t i = 0; i < run.size(); ++i) {
+        if ((i < leading || i >= run.size() - trailing) && std::u16string_view(u":<>!?(){}\"").find(run[i]) != std::u16string_view::npos) --core;
+    }
+    return core;
+}
+
 // A run with one reading, which leaves no unit of the run out and turns
 // every unit, weighed as JudgeRun weighs it: *r (holding the run and its
 // records of `stands`, the run as it stands, and `reads`, its reading) gets
@@ -789,14 +824,16 @@ thread_local bool tGeneralRunsOnly = false;
 // weighed against the run as English only. `letter`: whether the run holds
 // a letter; one without is no evidence of its own, nor is a short run.
 //
-// First, whether the run as it stands falls so far behind its reading (see
-// FallsFarBehind) that the reading wins at once; then *r says so.
-bool FarBehindRun(ScoredText& stands, ScoredText& reads, Direction direction, size_t length, Run* r,
-                  ScoredText* other = nullptr) {
-    if (!FallsFarBehind(stands, reads, other)) return false;
+// First, whether the run as it stands and its whole reading come far apart
+// (see FarApart; only far behind without `ahead`); then *r says so.
+bool FarApartRun(ScoredText& stands, ScoredText& reads, Direction direction, size_t length, bool letter, Run* r,
+                 ScoredText* other = nullptr, bool ahead = true) {
+    const Apart apart = FarApart(stands, reads, ahead, other);
+    if (apart == kClose) return false;
     r->direction = direction;
-    r->gain = r->ownGain = -kMostLoss;
     r->last = length;
+    r->gain = r->ownGain = apart == kFarAhead ? kFarAheadGain : -kMostLoss;
+    if (apart == kFarAhead) IsWeakRun(length, letter, r);
     return true;
 }
 
@@ -812,8 +849,56 @@ void WeighSingleReading(ScoredText& stands, ScoredText& reads, Direction directi
     r->direction = direction;
     r->last = length;
     r->gain = r->ownGain = std::max(best, -kMostLoss);
-    r->weak = length <= kShortRun || !letter;
-    if (r->weak) r->gain = std::clamp(r->gain, -kShortWeight, kShortWeight);
+    IsWeakRun(length, letter, r);
+}
+
+// The score of `whole` less that of `within`, two readings of a run to
+// Thai that differ only in the `leading` and `trailing` units around it
+// (the signs there turned, or kept as typed), each scored as a line of its
+// own: stepped where they differ, and on until the model's states meet,
+// as the units between are scored the same in both.
+double EdgeReadingsApart(std::u16string_view whole, std::u16string_view within, size_t leading, size_t trailing) {
+    const CharModel& model = TextModel(kThaiModel);
+    const size_t n = whole.size(), tail = n - trailing;
+    ModelState a = ModelStart(model), b = a;
+    double apart = 0;
+    size_t i = 0;
+    for (; i < n && (i < leading || !(a == b)); ++i) {
+        apart += ModelStep(model, &a, whole[i]) - ModelStep(model, &b, within[i]);
+    }
+    // Where the states meet before the trailing units, the state before
+    // those comes from the units just before them: the state remembers no
+    // more than the model's order less one.
+    const size_t remembered = ModelInfo(model).order - 1;
+    if (i < tail && tail - i > remembered) {
+        ModelState state{};
+        for (size_t k = tail - remembered; k < tail; ++k) ModelStep(model, &state, whole[k]);
+        a = b = state;
+        i = tail;
+    }
+    for (; i < n; ++i) apart += ModelStep(model, &a, whole[i]) - ModelStep(model, &b, within[i]);
+    return apart + ModelEnd(model, a) - ModelEnd(model, b);
+}
+
+// A run of US keys whose whole reading came far ahead of it (FarApart): *r
+// takes that reading; or, where `leading` and `trailing` signs stand around
+// the run, the reading `within` them, where it reads as well as JudgeRun
+// weighs the two (clearly better where a sign is one that English writes).
+void TakeFarAhead(std::u16string_view run, std::u16string_view reading, std::u16string_view within, size_t leading,
+                  size_t trailing, bool letter, Run* r) {
+    const size_t length = run.size();
+    r->direction = kToThai;
+    r->gain = r->ownGain = kFarAheadGain;
+    r->first = 0;
+    r->last = length;
+    if (leading + trailing > 0 && leading + trailing < length) {
+        const double margin = EdgesArePunctuation(run, leading, length - trailing) ? kEdgeMargin : 0.0;
+        if (EdgeReadingsApart(reading, within, leading, trailing) < margin) {
+            r->first = leading;
+            r->last = length - trailing;
+        }
+    }
+    IsWeakRun(std::min(CoreLength(run, leading, trailing), r->last - r->first), letter, r);
 }
 
 // JudgeRun of a plain run, judged in one pass: all of it Thai characters,
@@ -864,7 +949,6 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     // A run of US keys as it stands is scored as other languages' text too,
     // unless only as English (atMost).
     ScoredText* other = direction == kToThai && !atMost ? &ScoredOf(kOtherLanguagesModel, run) : nullptr;
-    if (FarBehindRun(stands, reads, direction, length, r, other)) return true;
     // The signs around a run of US keys, as JudgeRun finds them.
     size_t leading = 0, trailing = 0;
     if (direction == kToThai) {
@@ -878,7 +962,9 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     }
     const bool edged = leading + trailing > 0 && leading + trailing < length;
     if (!edged) {
-        WeighSingleReading(stands, reads, direction, length, atMost, letter, r, other);
+        if (!FarApartRun(stands, reads, direction, length, letter, r, other)) {
+            WeighSingleReading(stands, reads, direction, length, atMost, letter, r, other);
+        }
         return true;
     }
     // Two readings, each unlike the run and the other on every unit it turns:
@@ -890,6 +976,16 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     std::copy(reading.begin() + static_cast<std::ptrdiff_t>(leading),
               reading.begin() + static_cast<std::ptrdiff_t>(length - trailing),
               within.begin() + static_cast<std::ptrdiff_t>(leading));
+    if (const Apart apart = FarApart(stands, reads, true, other); apart != kClose) {
+        if (apart == kFarAhead) {
+            TakeFarAhead(run, reading, within, leading, trailing, letter, r);
+        } else {
+            r->direction = direction;
+            r->gain = r->ownGain = -kMostLoss;
+            r->last = length;
+        }
+        return true;
+    }
     const double asItStands = ScoreAsItStands(stands, other);
     const double floor = asItStands - kMostLoss - kScoreSlack;
     double best = -1e300, bestChoice = -1e300;
@@ -925,12 +1021,7 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     }
     r->direction = direction;
     r->gain = r->ownGain = std::max(best, -kMostLoss);
-    size_t core = length;
-    for (size_t i = 0; i < length; ++i) {
-        if ((i < leading || i >= length - trailing) && std::u16string_view(u":<>!?(){}\"").find(run[i]) != std::u16string_view::npos) --core;
-    }
-    r->weak = std::min(core, r->last - r->first) <= kShortRun || !letter;
-    if (r->weak) r->gain = std::clamp(r->gain, -kShortWeight, kShortWeight);
+    IsWeakRun(std::min(CoreLength(run, leading, trailing), r->last - r->first), letter, r);
     return true;
 }
 
@@ -1015,12 +1106,6 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
         r.scored[1] = &reads;
         r.scoredAge = tScores.age;
     }
-    if (FallsFarBehind(stands, reads)) {
-        r.direction = direction;
-        r.gain = r.ownGain = -kMostLoss;
-        r.last = length;
-        return r;
-    }
     bool seen[3];
     size_t weighed = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -1036,6 +1121,25 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
         seen[i] = reading == run;
         for (size_t k = 0; k < i; ++k) seen[i] = seen[i] || reading == readings[k];
         weighed += !seen[i];
+    }
+    // Where nothing of the run is kept out of the scores, and the whole
+    // run's reading is its only one, or its other is that within the signs
+    // around a run of US keys, that reading far ahead is taken at once, as
+    // JudgePlainRun takes it.
+    bool letter = false;
+    for (char16_t c : run) letter = letter || IsAsciiLetter(c) || (IsThaiUnit(c) && !IsThaiDigit(c));
+    const size_t core = CoreLength(run, leading, trailing);
+    const bool edged = direction == kToThai && count == 2 && weighed == 2;
+    if (const Apart apart = FarApart(stands, reads, !anyKept && !seen[0] && (weighed == 1 || edged)); apart != kClose) {
+        if (apart == kFarAhead && edged) {
+            TakeFarAhead(run, readings[0], readings[1], leading, trailing, letter, &r);
+            return r;
+        }
+        r.direction = direction;
+        r.gain = r.ownGain = apart == kFarAhead ? kFarAheadGain : -kMostLoss;
+        r.last = length;
+        if (apart == kFarAhead) IsWeakRun(core, letter, &r);
+        return r;
     }
     // Where one reading alone is weighed, which it is does not hang on the
     // floor below, and a lower floor only lets its score come out higher.
@@ -1127,14 +1231,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     // A run of one or two characters is no evidence of its own, nor are US
     // keys without a letter (`57'` for ถึง, `*****`, `====`), nor Thai
     // digits (`๒๕๖๐`, which Pattachote's keys give for 2560): a number.
-    bool letter = false;
-    for (char16_t c : run) letter = letter || IsAsciiLetter(c) || (IsThaiUnit(c) && !IsThaiDigit(c));
-    size_t core = length;
-    for (size_t i = 0; i < length; ++i) {
-        if ((i < leading || i >= length - trailing) && std::u16string_view(u":<>!?(){}\"").find(run[i]) != std::u16string_view::npos) --core;
-    }
-    r.weak = std::min(core, r.last - r.first) <= kShortRun || !letter;
-    if (r.weak) r.gain = std::clamp(r.gain, -kShortWeight, kShortWeight);
+    IsWeakRun(std::min(core, r.last - r.first), letter, &r);
     return r;
 }
 
@@ -1146,8 +1243,6 @@ constexpr int kNoModel = -1;
 struct RunText {
     ScoredText* text[2] = {nullptr, nullptr};  // the line's record of each text, where it has a model
     int model[2] = {kNoModel, kNoModel};
-    mutable ModelState end[2];  // the model's state after the text, from a line start, once `ended`
-    mutable bool ended[2] = {false, false};
     bool weak = false;  // a run of one or two letters, or none
 };
 
@@ -1185,26 +1280,26 @@ RunText TextOf(std::u16string_view line, const Run& r, KeyLayout layout) {
 }
 
 // The model's state after run text t.text[s], from a line start; found the
-// first time it is asked for, as a choice may never need it.
+// first time the line asks for it, as a choice may never need it.
 ModelState EndState(const RunText& t, int s) {
-    if (t.ended[s]) return t.end[s];
     ScoredText& scored = *t.text[s];
+    if (scored.stated) return scored.after;
     const std::u16string& text = scored.text;
     // The state remembers no more than the model's order less one
     // characters, so those at the end of a longer text are enough; a text
     // scored whole for the line already has it.
     const size_t remembered = ModelInfo(*scored.model).order - 1;
     if (text.size() <= remembered) {
-        t.end[s] = StateAfter(scored, text.size());
+        scored.after = StateAfter(scored, text.size());
     } else if (scored.steps.size() == text.size()) {
-        t.end[s] = scored.steps.back().after;
+        scored.after = scored.steps.back().after;
     } else {
         ModelState state{};
         for (size_t i = text.size() - remembered; i < text.size(); ++i) ModelStep(*scored.model, &state, text[i]);
-        t.end[s] = state;
+        scored.after = state;
     }
-    t.ended[s] = true;
-    return t.end[s];
+    scored.stated = true;
+    return scored.after;
 }
 
 // How much more likely two neighbouring runs' texts are in one line, a space
@@ -1472,7 +1567,7 @@ bool JudgePutBackThaiRun(std::u16string_view line, size_t start, size_t length, 
     ScoredText& stands = *before.scored[1];
     ScoredText& reads = *before.scored[0];
     *r = KeptRun(start, length, stands, reads);
-    if (!FarBehindRun(stands, reads, kToEnglish, length, r)) {
+    if (!FarApartRun(stands, reads, kToEnglish, length, letter, r)) {
         WeighSingleReading(stands, reads, kToEnglish, length, false, letter, r);
     }
     return true;
@@ -1504,7 +1599,7 @@ bool JudgePutBackEnglishRun(std::u16string_view line, size_t start, size_t lengt
     ScoredText& stands = *before.scored[1];
     ScoredText& reads = *before.scored[0];
     *r = KeptRun(start, length, stands, reads);
-    if (!FarBehindRun(stands, reads, kToThai, length, r)) {
+    if (!FarApartRun(stands, reads, kToThai, length, true, r)) {
         WeighSingleReading(stands, reads, kToThai, length, atMost, true, r);
     }
     return true;
