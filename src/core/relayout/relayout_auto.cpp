@@ -509,12 +509,9 @@ double ScoreAsItStandsLike(std::u16string_view run, bool thai, ScoredText& stand
 
 // The best explanation of the run as it stands, for the line's record of the
 // run under the model of the language it stands in (Thai, or English).
-// `other`, where given, is the line's record of the same text under other
-// languages' model.
-double ScoreAsItStands(ScoredText& stands, ScoredText* other = nullptr) {
+double ScoreAsItStands(ScoredText& stands) {
     if (stands.id == kThaiModel) return ScoreOf(stands);
     const double english = ScoreOf(stands);
-    if (other) return std::max(english, ScoreOf(*other, english));
     return std::max(english, Score(kOtherLanguagesModel, stands.text, english));
 }
 
@@ -537,23 +534,14 @@ constexpr double kFarAheadGain = 2 * kMostLoss;
 enum Apart { kClose, kFarBehind, kFarAhead };
 //
 // Each text is stepped here in place, a character at a time as StepOf would,
-// without a call per step.
-//
-// With `other`, the record of the run as it stands under other languages'
-// model, not stepped yet: ScoreAsItStands walks it next, and a walk beside
-// the two costs less than one alone. It is stepped here while its sum keeps
-// within kOtherKeepsUp of the run's as English and the reading is not far
-// behind; past that, its own walk is most often stopped soon by the English
-// score, or never needed. Steps taken here are the ones that walk would take.
-constexpr double kOtherKeepsUp = 16.0;
-[[gnu::always_inline]] inline Apart FarApart(ScoredText& stands, ScoredText& reads, bool ahead, ScoredText* other = nullptr) {
+// without a call per step. Other languages' text is scored only where the
+// two do not come far apart (ScoreAsItStands), as most runs do.
+[[gnu::always_inline]] inline Apart FarApart(ScoredText& stands, ScoredText& reads, bool ahead) {
     const size_t n = std::min(stands.text.size(), reads.text.size());
     const CharModel& standsModel = *stands.model;
     const CharModel& readsModel = *reads.model;
     ModelState standsState = stands.steps.empty() ? ModelStart(standsModel) : stands.steps.back().after;
     ModelState readsState = reads.steps.empty() ? ModelStart(readsModel) : reads.steps.back().after;
-    if (other && !other->steps.empty()) other = nullptr;
-    ModelState otherState = other ? ModelStart(*other->model) : ModelState{};
     // The records get room for every step up front, and are cut back to the
     // steps taken on the way out; in between, the steps are written in
     // place, and what is known of each record is held here.
@@ -564,17 +552,6 @@ constexpr double kOtherKeepsUp = 16.0;
     ScoredText::Step* const readsSteps = reads.steps.data();
     const char16_t* const standsText = stands.text.data();
     const char16_t* const readsText = reads.text.data();
-    ScoredText::Step* otherSteps = nullptr;
-    const char16_t* otherText = nullptr;
-    const CharModel* otherModel = nullptr;
-    size_t otherTaken = 0;
-    if (other) {
-        other->steps.resize(n);
-        otherSteps = other->steps.data();
-        otherText = other->text.data();
-        otherModel = other->model;
-    }
-    double otherSum = 0;
     double lead = 0;
     // Each text's sum as ScoreOf takes it, step by step from the start.
     double standsSum = 0, readsSum = 0;
@@ -593,13 +570,6 @@ constexpr double kOtherKeepsUp = 16.0;
         standsSum += standsStep;
         readsSum += readsStep;
         lead += standsStep - readsStep;
-        if (otherSteps) {
-            const float p = ModelStepAhead(*otherModel, &otherState, otherText[i]);
-            otherSteps[i] = {p, otherState};
-            otherTaken = i + 1;
-            otherSum += p;
-            if (otherSum < standsSum - kOtherKeepsUp || lead > kMostLoss) otherSteps = nullptr;
-        }
         if (lead > kFarApart || (ahead && -lead > kFarApart)) {
             apart = lead > 0 ? kFarBehind : kFarAhead;
             ++i;
@@ -609,7 +579,6 @@ constexpr double kOtherKeepsUp = 16.0;
     // i steps of each text are known now (or more, known before).
     if (standsKnown < n) stands.steps.resize(std::max(standsKnown, i));
     if (readsKnown < n) reads.steps.resize(std::max(readsKnown, i));
-    if (other) other->steps.resize(otherTaken);
     if (apart != kClose) return apart;
     // The scores of both texts whole come next: their ends, found here one
     // after the other, are read from the model side by side too, and a text
@@ -825,10 +794,9 @@ size_t CoreLength(std::u16string_view run, size_t leading, size_t trailing) {
 // a letter; one without is no evidence of its own, nor is a short run.
 //
 // First, whether the run as it stands and its whole reading come far apart
-// (see FarApart; only far behind without `ahead`); then *r says so.
-bool FarApartRun(ScoredText& stands, ScoredText& reads, Direction direction, size_t length, bool letter, Run* r,
-                 ScoredText* other = nullptr, bool ahead = true) {
-    const Apart apart = FarApart(stands, reads, ahead, other);
+// (see FarApart); then *r says so.
+bool FarApartRun(ScoredText& stands, ScoredText& reads, Direction direction, size_t length, bool letter, Run* r) {
+    const Apart apart = FarApart(stands, reads, true);
     if (apart == kClose) return false;
     r->direction = direction;
     r->last = length;
@@ -840,8 +808,8 @@ bool FarApartRun(ScoredText& stands, ScoredText& reads, Direction direction, siz
 // Else the two whole. Where the reading scores nothing at all, the run
 // stays as it is (*r untouched).
 void WeighSingleReading(ScoredText& stands, ScoredText& reads, Direction direction, size_t length, bool atMost,
-                        bool letter, Run* r, ScoredText* other = nullptr) {
-    const double asItStands = atMost && direction == kToThai ? ScoreOf(stands) : ScoreAsItStands(stands, other);
+                        bool letter, Run* r) {
+    const double asItStands = atMost && direction == kToThai ? ScoreOf(stands) : ScoreAsItStands(stands);
     const double floor = asItStands - kMostLoss - kScoreSlack;
     double best = ScoreOf(reads, floor);
     if (best <= -1e300) return;
@@ -946,9 +914,6 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     r->scored[0] = &stands;
     r->scored[1] = &reads;
     r->scoredAge = tScores.age;
-    // A run of US keys as it stands is scored as other languages' text too,
-    // unless only as English (atMost).
-    ScoredText* other = direction == kToThai && !atMost ? &ScoredOf(kOtherLanguagesModel, run) : nullptr;
     // The signs around a run of US keys, as JudgeRun finds them.
     size_t leading = 0, trailing = 0;
     if (direction == kToThai) {
@@ -962,8 +927,8 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     }
     const bool edged = leading + trailing > 0 && leading + trailing < length;
     if (!edged) {
-        if (!FarApartRun(stands, reads, direction, length, letter, r, other)) {
-            WeighSingleReading(stands, reads, direction, length, atMost, letter, r, other);
+        if (!FarApartRun(stands, reads, direction, length, letter, r)) {
+            WeighSingleReading(stands, reads, direction, length, atMost, letter, r);
         }
         return true;
     }
@@ -976,7 +941,7 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     std::copy(reading.begin() + static_cast<std::ptrdiff_t>(leading),
               reading.begin() + static_cast<std::ptrdiff_t>(length - trailing),
               within.begin() + static_cast<std::ptrdiff_t>(leading));
-    if (const Apart apart = FarApart(stands, reads, true, other); apart != kClose) {
+    if (const Apart apart = FarApart(stands, reads, true); apart != kClose) {
         if (apart == kFarAhead) {
             TakeFarAhead(run, reading, within, leading, trailing, letter, r);
         } else {
@@ -986,7 +951,7 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
         }
         return true;
     }
-    const double asItStands = ScoreAsItStands(stands, other);
+    const double asItStands = ScoreAsItStands(stands);
     const double floor = asItStands - kMostLoss - kScoreSlack;
     double best = -1e300, bestChoice = -1e300;
     size_t chosen = 0;
