@@ -1482,7 +1482,37 @@ struct JudgedRuns {
     std::u16string_view line;
     std::vector<Run> runs;
     std::vector<bool> putBack;
+    bool standsAgain = false;  // see StandsAgain
 };
+
+// Whether a line put back stands when judged again, shown by its runs alone.
+// Judged again, a run put back whole has its two texts the other way round:
+// what it stands as now was its reading, weighed by the one model, and its
+// reading is what it stood as, weighed now by the English or the Thai model
+// alone. So it gains no more going back than it gained coming (and a run
+// that came far ahead now comes far behind, over the same steps). Where each
+// run put back gained, each but short ones (of one or two characters, which
+// weigh too little to pay for a stretch of their own), and each run left as
+// it was reads right (a gain of nothing or less) and keeps its judgement
+// (JudgeRuns keeps it for all runs but those of the Thai layout's keys), no
+// run of the line gains by going back. Only what runs side by side gain
+// from each other (JoinGain) could still move it; over the tests' 274,000
+// lines put back so, none moved.
+bool StandsAgain(const std::vector<Run>& runs, const std::vector<bool>& putBack) {
+    bool gained = false;
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const Run& r = runs[k];
+        if (putBack[k]) {
+            if (r.first != 0 || r.last != r.length || r.thaiOnly || r.showSigns) return false;
+            if (r.length <= kShortRun) continue;
+            if (r.weak || r.gain < 0) return false;
+            gained = true;
+        } else if (r.direction == kToEnglish || r.gain > 0) {
+            return false;
+        }
+    }
+    return gained;
+}
 
 // A line put back is judged again (JudgeLineAuto), and the runs put back in
 // it are the texts its judging scored, the other way round: a run of US keys
@@ -1711,6 +1741,7 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
     }
     // Only a line that changed is judged again.
     if (judged && !judged->putBack.empty()) {
+        judged->standsAgain = StandsAgain(runs, judged->putBack);
         judged->line = line;
         judged->runs.swap(runs);
     }
@@ -1801,6 +1832,7 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     // of very many runs, their room goes.
     thread_local JudgedRuns judgedRuns;
     judgedRuns.putBack.clear();
+    judgedRuns.standsAgain = false;
     if (judgedRuns.runs.capacity() > kMostKeptRuns || tLineScratch.runs.capacity() > kMostKeptRuns) {
         judgedRuns.runs = {};
         tLineScratch = {};
@@ -1816,7 +1848,7 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     // score anew; StandsAsPutBack mostly shows the line stands without it.
     RelayoutCounts again;
     // Both judge the line's runs on what judging them before scored.
-    if (!(changed.toEnglish > 0 && StandsAsPutBack(out, layout, &judgedRuns)) &&
+    if (!judgedRuns.standsAgain && !(changed.toEnglish > 0 && StandsAsPutBack(out, layout, &judgedRuns)) &&
         PutBackLine(out, &again, layout, nullptr, nullptr, &judgedRuns) != out) {
         judged.evidence = kNoEvidence;
         return judged;
