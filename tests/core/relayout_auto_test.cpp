@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -192,4 +193,16 @@ TEST(RelayoutAuto, CountsTheRunsItChangesByDirection) {
     Auto(u"hello สวัสดี", &counts);
     EXPECT_EQ(counts.toThai, 2u);
     EXPECT_EQ(counts.toEnglish, 2u);
+}
+
+TEST(RelayoutAuto, ALinePutBackStandsWhenJudgedAgain) {
+    // Runs whose reading keeps some units as typed (`[`, which no key of the
+    // Thai layout gives, beside ื) read otherwise the other way round: such a
+    // line is judged again before it is put back, and it stays put.
+    const char16_t* lines[] = {u"gxhcaะ่หF       F   [[[[[[[[[ื[[ dies,", u"l;ylfu 4kKkwmp hello", u"้ำสสน ะ้ำพำ"};
+    for (size_t i = 0; i < std::size(lines); ++i) {
+        RelayoutCounts counts, again;
+        const std::u16string once = Auto(lines[i], &counts);
+        EXPECT_EQ(Auto(once.c_str(), &again), once) << "case " << i;
+    }
 }

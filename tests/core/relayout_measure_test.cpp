@@ -437,8 +437,9 @@ TEST_F(RelayoutMeasure, WhatComesBackStandsWhenRunAgain) {
 
 TEST_F(RelayoutMeasure, OnePassJudgingAgreesWithTheGeneralCourse) {
     // Plain runs are judged in one pass, and a line put back is judged again
-    // on what its first judging scored; the general course of each run must
-    // come to the very same. Over every fifth line typed whole or in part
+    // on what its first judging scored, or not at all where its runs show it
+    // stands; the general course of each run, judging every line put back
+    // again, must come to the very same. Over every fifth line typed whole or in part
     // with the wrong layout, both ways and in both layouts, and those lines
     // as meant.
     auto same = [](const JudgedLine& a, const JudgedLine& b) {

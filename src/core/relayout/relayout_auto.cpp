@@ -1485,25 +1485,46 @@ struct JudgedRuns {
     bool standsAgain = false;  // see StandsAgain
 };
 
+// Whether `reading`, put back from the run `typed` in `direction`, turns
+// every unit of it, each back to its typed unit the other way round: then,
+// judged again, the run's two texts are the same the other way round.
+bool TurnsEveryUnit(std::u16string_view typed, std::u16string_view reading, Direction direction,
+                    const KeyTable& keys) {
+    for (size_t i = 0; i < typed.size(); ++i) {
+        const char16_t c = reading[i], was = typed[i];
+        if (direction == kToThai) {
+            if (!IsThaiUnit(c) || was >= 0x80) return false;
+            const size_t k = 0x80 + (c - 0x0E00);
+            if (!keys.thaiKey[k] || keys.thaiToUs[k] != was) return false;
+        } else if (!IsAsciiLetter(c) || c == was || !keys.usKey[c] || keys.usToThai[c] != was) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether a line put back stands when judged again, shown by its runs alone.
-// Judged again, a run put back whole has its two texts the other way round:
-// what it stands as now was its reading, weighed by the one model, and its
-// reading is what it stood as, weighed now by the English or the Thai model
-// alone. So it gains no more going back than it gained coming (and a run
-// that came far ahead now comes far behind, over the same steps). Where each
-// run put back gained, each but short ones (of one or two characters, which
-// weigh too little to pay for a stretch of their own), and each run left as
-// it was reads right (a gain of nothing or less) and keeps its judgement
-// (JudgeRuns keeps it for all runs but those of the Thai layout's keys), no
-// run of the line gains by going back. Only what runs side by side gain
-// from each other (JoinGain) could still move it; over the tests' 274,000
-// lines put back so, none moved.
-bool StandsAgain(const std::vector<Run>& runs, const std::vector<bool>& putBack) {
+// Judged again, a run put back whole, each unit turned, has its two texts
+// the other way round: what it stands as now was its reading, weighed by the
+// one model, and its reading is what it stood as, weighed now by the English
+// or the Thai model alone. So it gains no more going back than it gained
+// coming (and a run that came far ahead now comes far behind, over the same
+// steps). Where each run put back so gained, each but short ones (of one or
+// two characters, which weigh too little to pay for a stretch of their own),
+// and each run left as it was reads right (a gain of nothing or less) and
+// keeps its judgement (JudgeRuns keeps it for all runs but those of the Thai
+// layout's keys), no run of the line gains by going back. Only what runs side
+// by side gain from each other (JoinGain) could still move it; over the
+// tests' 274,000 lines put back so, none moved. `texts` are the runs' texts
+// (TextOf), and the line is the one typed.
+bool StandsAgain(std::u16string_view line, const std::vector<Run>& runs, const std::vector<RunText>& texts,
+                 const std::vector<bool>& putBack, const KeyTable& keys) {
     bool gained = false;
     for (size_t k = 0; k < runs.size(); ++k) {
         const Run& r = runs[k];
         if (putBack[k]) {
             if (r.first != 0 || r.last != r.length || r.thaiOnly || r.showSigns) return false;
+            if (!TurnsEveryUnit(line.substr(r.start, r.length), texts[k].text[1]->text, r.direction, keys)) return false;
             if (r.length <= kShortRun) continue;
             if (r.weak || r.gain < 0) return false;
             gained = true;
@@ -1741,7 +1762,7 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
     }
     // Only a line that changed is judged again.
     if (judged && !judged->putBack.empty()) {
-        judged->standsAgain = StandsAgain(runs, judged->putBack);
+        judged->standsAgain = StandsAgain(line, runs, texts, judged->putBack, KeysOf(layout));
         judged->line = line;
         judged->runs.swap(runs);
     }
@@ -1848,7 +1869,9 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     // score anew; StandsAsPutBack mostly shows the line stands without it.
     RelayoutCounts again;
     // Both judge the line's runs on what judging them before scored.
-    if (!judgedRuns.standsAgain && !(changed.toEnglish > 0 && StandsAsPutBack(out, layout, &judgedRuns)) &&
+    // The general course judges every line put back again.
+    const bool standsAgain = judgedRuns.standsAgain && !tGeneralRunsOnly;
+    if (!standsAgain && !(changed.toEnglish > 0 && StandsAsPutBack(out, layout, &judgedRuns)) &&
         PutBackLine(out, &again, layout, nullptr, nullptr, &judgedRuns) != out) {
         judged.evidence = kNoEvidence;
         return judged;

@@ -55,7 +55,9 @@ struct JudgedLine {
 JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout = kKedmanee);
 
 // The same judgement reached the long way: every run judged by the general
-// course alone, where JudgeLineAuto takes a plain run (all Thai keys, or all
-// US keys) in one pass and, judging a line put back again, reuses what the
-// first judging scored. The two must agree exactly; tests hold them to it.
+// course alone, and every line put back judged again whole, where
+// JudgeLineAuto takes a plain run (all Thai keys, or all US keys) in one pass
+// and, judging a line put back again, reuses what the first judging scored,
+// or does not judge it again where its runs show that it stands. The two
+// must agree exactly; tests hold them to it.
 JudgedLine JudgeLineAutoGeneral(std::u16string_view line, KeyLayout layout = kKedmanee);
