@@ -5,7 +5,8 @@
 // by the English model) less that of the best explanation of the run as it
 // stands (Thai, English, or another language). A reading may keep the signs
 // around the run as they were typed (`(l;ylfu)` as `(สวัสดี)`), or, to English,
-// the signs among the Thai (`--้ำสย` as `--help`).
+// the signs among the Thai (`--้ำสย` as `--help`). Where a run and its reading
+// come far apart on the way, the run is judged there (FarApart).
 //
 // Then the line decides as a whole: each run is typed right or wrong, and the
 // choice of the runs that are wrong is the one that wins most, where a line
@@ -521,7 +522,9 @@ double ScoreAsItStands(ScoredText& stands) {
 // falls behind, and of a long run typed wrong, whose reading gets ahead,
 // judged without scoring them to their ends. A reading far behind counts as
 // losing kMostLoss, as it would at its end; one far ahead as gaining
-// kFarAheadGain, about what such runs gain at their ends. Where the run has
+// kFarAheadGain, about what such runs gain at their ends (of the held-back
+// posts typed on US keys, a quarter gain less than 39, half more than 58).
+// Where the run has
 // more readings than the whole one (within the signs around it, or to
 // English of its Thai only), only its falling behind is judged here
 // (`ahead` false): the readings are weighed against each other whole.
@@ -534,8 +537,8 @@ constexpr double kFarAheadGain = 2 * kMostLoss;
 enum Apart { kClose, kFarBehind, kFarAhead };
 //
 // Each text is stepped here in place, a character at a time as StepOf would,
-// without a call per step. Other languages' text is scored only where the
-// two do not come far apart (ScoreAsItStands), as most runs do.
+// without a call per step. The run as other languages' text is scored
+// after, and only where the two stay close (ScoreAsItStands).
 [[gnu::always_inline]] inline Apart FarApart(ScoredText& stands, ScoredText& reads, bool ahead) {
     const size_t n = std::min(stands.text.size(), reads.text.size());
     const CharModel& standsModel = *stands.model;
@@ -767,13 +770,12 @@ thread_local RunScratch tRunScratch;
 // by JudgeRun's whole course, with none of the one-pass judgings below.
 thread_local bool tGeneralRunsOnly = false;
 
-// Whether a run of `core` characters, without the signs around it that
-// English writes, is too short, or without a letter, to be evidence of its
-// own; then its gain is bounded.
-bool IsWeakRun(size_t core, bool letter, Run* r) {
+// Marks the run weak where its `core` characters (those but the signs
+// around it that English writes) are too few, or hold no letter, to be
+// evidence of their own; then its gain is bounded.
+void BoundIfWeak(size_t core, bool letter, Run* r) {
     r->weak = core <= kShortRun || !letter;
     if (r->weak) r->gain = std::clamp(r->gain, -kShortWeight, kShortWeight);
-    return r->weak;
 }
 
 // The characters of the run but the signs among the `leading` and
@@ -801,7 +803,7 @@ bool FarApartRun(ScoredText& stands, ScoredText& reads, Direction direction, siz
     r->direction = direction;
     r->last = length;
     r->gain = r->ownGain = apart == kFarAhead ? kFarAheadGain : -kMostLoss;
-    if (apart == kFarAhead) IsWeakRun(length, letter, r);
+    if (apart == kFarAhead) BoundIfWeak(length, letter, r);
     return true;
 }
 
@@ -817,7 +819,7 @@ void WeighSingleReading(ScoredText& stands, ScoredText& reads, Direction directi
     r->direction = direction;
     r->last = length;
     r->gain = r->ownGain = std::max(best, -kMostLoss);
-    IsWeakRun(length, letter, r);
+    BoundIfWeak(length, letter, r);
 }
 
 // The score of `whole` less that of `within`, two readings of a run to
@@ -866,7 +868,7 @@ void TakeFarAhead(std::u16string_view run, std::u16string_view reading, std::u16
             r->last = length - trailing;
         }
     }
-    IsWeakRun(std::min(CoreLength(run, leading, trailing), r->last - r->first), letter, r);
+    BoundIfWeak(std::min(CoreLength(run, leading, trailing), r->last - r->first), letter, r);
 }
 
 // JudgeRun of a plain run, judged in one pass: all of it Thai characters,
@@ -986,7 +988,7 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     }
     r->direction = direction;
     r->gain = r->ownGain = std::max(best, -kMostLoss);
-    IsWeakRun(std::min(CoreLength(run, leading, trailing), r->last - r->first), letter, r);
+    BoundIfWeak(std::min(CoreLength(run, leading, trailing), r->last - r->first), letter, r);
     return true;
 }
 
@@ -1103,7 +1105,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
         r.direction = direction;
         r.gain = r.ownGain = apart == kFarAhead ? kFarAheadGain : -kMostLoss;
         r.last = length;
-        if (apart == kFarAhead) IsWeakRun(core, letter, &r);
+        if (apart == kFarAhead) BoundIfWeak(core, letter, &r);
         return r;
     }
     // Where one reading alone is weighed, which it is does not hang on the
@@ -1196,7 +1198,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     // A run of one or two characters is no evidence of its own, nor are US
     // keys without a letter (`57'` for ถึง, `*****`, `====`), nor Thai
     // digits (`๒๕๖๐`, which Pattachote's keys give for 2560): a number.
-    IsWeakRun(std::min(core, r.last - r.first), letter, &r);
+    BoundIfWeak(std::min(core, r.last - r.first), letter, &r);
     return r;
 }
 
@@ -1867,9 +1869,10 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     // not (the runs' context moved), the judging is unsure: the line stays.
     // Runs put back in English hold text that other languages' model would
     // score anew; StandsAsPutBack mostly shows the line stands without it.
+    // Where the runs put back show it (StandsAgain), the line is not judged
+    // again; the general course judges every line put back again.
     RelayoutCounts again;
     // Both judge the line's runs on what judging them before scored.
-    // The general course judges every line put back again.
     const bool standsAgain = judgedRuns.standsAgain && !tGeneralRunsOnly;
     if (!standsAgain && !(changed.toEnglish > 0 && StandsAsPutBack(out, layout, &judgedRuns)) &&
         PutBackLine(out, &again, layout, nullptr, nullptr, &judgedRuns) != out) {
