@@ -1517,7 +1517,7 @@ bool TurnsEveryUnit(std::u16string_view typed, std::u16string_view reading, Dire
 // keeps its judgement (JudgeRuns keeps it for all runs but those of the Thai
 // layout's keys), no run of the line gains by going back. Only what runs side
 // by side gain from each other (JoinGain) could still move it; over the
-// tests' 274,000 lines put back so, none moved. `texts` are the runs' texts
+// tests' 154,000 lines put back so, none moved. `texts` are the runs' texts
 // (TextOf), and the line is the one typed.
 bool StandsAgain(std::u16string_view line, const std::vector<Run>& runs, const std::vector<RunText>& texts,
                  const std::vector<bool>& putBack, const KeyTable& keys) {
