@@ -524,10 +524,11 @@ double ScoreAsItStands(ScoredText& stands) {
 // losing kMostLoss, as it would at its end; one far ahead as gaining
 // kFarAheadGain, about what such runs gain at their ends (of the held-back
 // posts typed on US keys, a quarter gain less than 39, half more than 58).
-// Where the run has
-// more readings than the whole one (within the signs around it, or to
-// English of its Thai only), only its falling behind is judged here
-// (`ahead` false): the readings are weighed against each other whole.
+// Where the run has another reading to weigh against the whole one (to
+// English of its Thai only), only its falling behind is judged here (`ahead`
+// false), and the readings are weighed whole; the reading within the signs
+// around a run of US keys is weighed against the whole run's where the two
+// differ (TakeFarAhead).
 //
 // The same distance both ways: a line put back is judged again the other
 // way round (JudgeLineAuto), and a run that came far ahead there now comes
