@@ -528,7 +528,7 @@ double ScoreAsItStands(ScoredText& stands) {
 // English of its Thai only), only its falling behind is judged here (`ahead`
 // false), and the readings are weighed whole; the reading within the signs
 // around a run of US keys is weighed against the whole run's where the two
-// differ (TakeFarAhead).
+// differ (JudgeFarApart).
 //
 // The same distance both ways: a line put back is judged again the other
 // way round (JudgeLineAuto), and a run that came far ahead there now comes
@@ -789,40 +789,6 @@ size_t CoreLength(std::u16string_view run, size_t leading, size_t trailing) {
     return core;
 }
 
-// A run with one reading, which leaves no unit of the run out and turns
-// every unit, weighed as JudgeRun weighs it: *r (holding the run and its
-// records of `stands`, the run as it stands, and `reads`, its reading) gets
-// the gain of putting it back in `direction`. With `atMost`, a run to Thai is
-// weighed against the run as English only. `letter`: whether the run holds
-// a letter; one without is no evidence of its own, nor is a short run.
-//
-// First, whether the run as it stands and its whole reading come far apart
-// (see FarApart); then *r says so.
-bool FarApartRun(ScoredText& stands, ScoredText& reads, Direction direction, size_t length, bool letter, Run* r) {
-    const Apart apart = FarApart(stands, reads, true);
-    if (apart == kClose) return false;
-    r->direction = direction;
-    r->last = length;
-    r->gain = r->ownGain = apart == kFarAhead ? kFarAheadGain : -kMostLoss;
-    if (apart == kFarAhead) BoundIfWeak(length, letter, r);
-    return true;
-}
-
-// Else the two whole. Where the reading scores nothing at all, the run
-// stays as it is (*r untouched).
-void WeighSingleReading(ScoredText& stands, ScoredText& reads, Direction direction, size_t length, bool atMost,
-                        bool letter, Run* r) {
-    const double asItStands = atMost && direction == kToThai ? ScoreOf(stands) : ScoreAsItStands(stands);
-    const double floor = asItStands - kMostLoss - kScoreSlack;
-    double best = ScoreOf(reads, floor);
-    if (best <= -1e300) return;
-    best = best < floor ? -kMostLoss : best - asItStands;
-    r->direction = direction;
-    r->last = length;
-    r->gain = r->ownGain = std::max(best, -kMostLoss);
-    BoundIfWeak(length, letter, r);
-}
-
 // The score of `whole` less that of `within`, two readings of a run to
 // Thai that differ only in the `leading` and `trailing` units around it
 // (the signs there turned, or kept as typed), each scored as a line of its
@@ -851,18 +817,24 @@ double EdgeReadingsApart(std::u16string_view whole, std::u16string_view within, 
     return apart + ModelEnd(model, a) - ModelEnd(model, b);
 }
 
-// A run of US keys whose whole reading came far ahead of it (FarApart): *r
-// takes that reading; or, where `leading` and `trailing` signs stand around
-// the run, the reading `within` them, where it reads as well as JudgeRun
-// weighs the two (clearly better where a sign is one that English writes).
-void TakeFarAhead(std::u16string_view run, std::u16string_view reading, std::u16string_view within, size_t leading,
-                  size_t trailing, bool letter, Run* r) {
+// *r for a run whose whole reading came far apart from it (FarApart), in
+// `direction`. Far behind, the reading loses kMostLoss. Far ahead, it gains
+// kFarAheadGain, and *r takes it; or, where `within` is given (the reading
+// within the `leading` and `trailing` signs around a run of US keys), that
+// one where it reads as well as JudgeRun weighs the two (clearly better
+// where a sign is one that English writes).
+void JudgeFarApart(Apart apart, Direction direction, std::u16string_view run, std::u16string_view reading,
+                   std::u16string_view within, size_t leading, size_t trailing, bool letter, Run* r) {
     const size_t length = run.size();
-    r->direction = kToThai;
-    r->gain = r->ownGain = kFarAheadGain;
+    r->direction = direction;
     r->first = 0;
     r->last = length;
-    if (leading + trailing > 0 && leading + trailing < length) {
+    if (apart == kFarBehind) {
+        r->gain = r->ownGain = -kMostLoss;
+        return;
+    }
+    r->gain = r->ownGain = kFarAheadGain;
+    if (!within.empty()) {
         const double margin = EdgesArePunctuation(run, leading, length - trailing) ? kEdgeMargin : 0.0;
         if (EdgeReadingsApart(reading, within, leading, trailing) < margin) {
             r->first = leading;
@@ -870,6 +842,37 @@ void TakeFarAhead(std::u16string_view run, std::u16string_view reading, std::u16
         }
     }
     BoundIfWeak(std::min(CoreLength(run, leading, trailing), r->last - r->first), letter, r);
+}
+
+// A run with one reading, which leaves no unit of the run out and turns
+// every unit, weighed as JudgeRun weighs it: *r (holding the run and its
+// records of `stands`, the run as it stands, and `reads`, its reading) gets
+// the gain of putting it back in `direction`. With `atMost`, a run to Thai is
+// weighed against the run as English only. `letter`: whether the run holds
+// a letter; one without is no evidence of its own, nor is a short run.
+//
+// First, whether the run as it stands and its whole reading come far apart
+// (see FarApart); then *r says so.
+bool FarApartRun(ScoredText& stands, ScoredText& reads, Direction direction, bool letter, Run* r) {
+    const Apart apart = FarApart(stands, reads, true);
+    if (apart == kClose) return false;
+    JudgeFarApart(apart, direction, stands.text, reads.text, {}, 0, 0, letter, r);
+    return true;
+}
+
+// Else the two whole. Where the reading scores nothing at all, the run
+// stays as it is (*r untouched).
+void WeighSingleReading(ScoredText& stands, ScoredText& reads, Direction direction, size_t length, bool atMost,
+                        bool letter, Run* r) {
+    const double asItStands = atMost && direction == kToThai ? ScoreOf(stands) : ScoreAsItStands(stands);
+    const double floor = asItStands - kMostLoss - kScoreSlack;
+    double best = ScoreOf(reads, floor);
+    if (best <= -1e300) return;
+    best = best < floor ? -kMostLoss : best - asItStands;
+    r->direction = direction;
+    r->last = length;
+    r->gain = r->ownGain = std::max(best, -kMostLoss);
+    BoundIfWeak(length, letter, r);
 }
 
 // JudgeRun of a plain run, judged in one pass: all of it Thai characters,
@@ -930,7 +933,7 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     }
     const bool edged = leading + trailing > 0 && leading + trailing < length;
     if (!edged) {
-        if (!FarApartRun(stands, reads, direction, length, letter, r)) {
+        if (!FarApartRun(stands, reads, direction, letter, r)) {
             WeighSingleReading(stands, reads, direction, length, atMost, letter, r);
         }
         return true;
@@ -945,13 +948,7 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
               reading.begin() + static_cast<std::ptrdiff_t>(length - trailing),
               within.begin() + static_cast<std::ptrdiff_t>(leading));
     if (const Apart apart = FarApart(stands, reads, true); apart != kClose) {
-        if (apart == kFarAhead) {
-            TakeFarAhead(run, reading, within, leading, trailing, letter, r);
-        } else {
-            r->direction = direction;
-            r->gain = r->ownGain = -kMostLoss;
-            r->last = length;
-        }
+        JudgeFarApart(apart, direction, run, reading, within, leading, trailing, letter, r);
         return true;
     }
     const double asItStands = ScoreAsItStands(stands);
@@ -1099,14 +1096,8 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     const size_t core = CoreLength(run, leading, trailing);
     const bool edged = direction == kToThai && count == 2 && weighed == 2;
     if (const Apart apart = FarApart(stands, reads, !anyKept && !seen[0] && (weighed == 1 || edged)); apart != kClose) {
-        if (apart == kFarAhead && edged) {
-            TakeFarAhead(run, readings[0], readings[1], leading, trailing, letter, &r);
-            return r;
-        }
-        r.direction = direction;
-        r.gain = r.ownGain = apart == kFarAhead ? kFarAheadGain : -kMostLoss;
-        r.last = length;
-        if (apart == kFarAhead) BoundIfWeak(core, letter, &r);
+        JudgeFarApart(apart, direction, run, readings[0], edged ? std::u16string_view(readings[1]) : std::u16string_view(),
+                      leading, trailing, letter, &r);
         return r;
     }
     // Where one reading alone is weighed, which it is does not hang on the
@@ -1575,18 +1566,13 @@ bool JudgePutBackThaiRun(std::u16string_view line, size_t start, size_t length, 
         return false;
     }
     const std::u16string_view run = line.substr(start, length);
+    if (!TurnsEveryUnit(typed, run, kToThai, keys)) return false;
     bool letter = false;
-    for (size_t i = 0; i < length; ++i) {
-        const char16_t c = run[i];
-        if (!IsThaiUnit(c)) return false;
-        const size_t k = 0x80 + (c - 0x0E00);
-        if (!keys.thaiKey[k] || keys.thaiToUs[k] != typed[i] || typed[i] >= 0x80) return false;
-        letter = letter || !IsThaiDigit(c);
-    }
+    for (char16_t c : run) letter = letter || !IsThaiDigit(c);
     ScoredText& stands = *before.scored[1];
     ScoredText& reads = *before.scored[0];
     *r = KeptRun(start, length, stands, reads);
-    if (!FarApartRun(stands, reads, kToEnglish, length, letter, r)) {
+    if (!FarApartRun(stands, reads, kToEnglish, letter, r)) {
         WeighSingleReading(stands, reads, kToEnglish, length, false, letter, r);
     }
     return true;
@@ -1608,17 +1594,13 @@ bool JudgePutBackEnglishRun(std::u16string_view line, size_t start, size_t lengt
     }
     const KeyTable& keys = KeysOf(layout);
     const std::u16string_view run = line.substr(start, length);
-    size_t upper = 0;
-    for (size_t i = 0; i < length; ++i) {
-        const char16_t c = run[i];
-        if (!IsAsciiLetter(c) || !keys.usKey[c] || keys.usToThai[c] != typed[i] || typed[i] == c) return false;
-        upper += IsAsciiUpper(c);
-    }
+    if (!TurnsEveryUnit(typed, run, kToEnglish, keys)) return false;
+    const size_t upper = static_cast<size_t>(std::count_if(run.begin(), run.end(), IsAsciiUpper));
     if (IsLetterIdentifier(run, upper, keys)) return false;
     ScoredText& stands = *before.scored[1];
     ScoredText& reads = *before.scored[0];
     *r = KeptRun(start, length, stands, reads);
-    if (!FarApartRun(stands, reads, kToThai, length, true, r)) {
+    if (!FarApartRun(stands, reads, kToThai, true, r)) {
         WeighSingleReading(stands, reads, kToThai, length, atMost, true, r);
     }
     return true;
