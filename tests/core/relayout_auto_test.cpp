@@ -198,11 +198,15 @@ TEST(RelayoutAuto, CountsTheRunsItChangesByDirection) {
 TEST(RelayoutAuto, ALinePutBackStandsWhenJudgedAgain) {
     // Runs whose reading keeps some units as typed (`[`, which no key of the
     // Thai layout gives, beside ื) read otherwise the other way round: such a
-    // line is judged again before it is put back, and it stays put.
-    const char16_t* lines[] = {u"gxhcaะ่หF       F   [[[[[[[[[ื[[ dies,", u"l;ylfu 4kKkwmp hello", u"้ำสสน ะ้ำพำ"};
+    // line is judged again before it is put back, and it stays put. An emoji
+    // stays as it is either way round, and neither score weighs it.
+    const char16_t* lines[] = {u"gxhcaะ่หF       F   [[[[[[[[[ื[[ dies,", u"l;ylfu 4kKkwmp hello", u"้ำสสน ะ้ำพำ",
+                               u"l;ylfu\U0001F600 8iy[", u"\u201Cl;ylfu\u201D 8iy[\U0001F64F\U0001F64F"};
     for (size_t i = 0; i < std::size(lines); ++i) {
         RelayoutCounts counts, again;
         const std::u16string once = Auto(lines[i], &counts);
         EXPECT_EQ(Auto(once.c_str(), &again), once) << "case " << i;
     }
+    RelayoutCounts counts;
+    EXPECT_EQ(Auto(u"l;ylfu\U0001F600 8iy[", &counts), u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\U0001F600 \u0E04\u0E23\u0E31\u0E1A");
 }

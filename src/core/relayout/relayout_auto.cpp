@@ -1481,11 +1481,14 @@ struct JudgedRuns {
 
 // Whether `reading`, put back from the run `typed` in `direction`, turns
 // every unit of it, each back to its typed unit the other way round: then,
-// judged again, the run's two texts are the same the other way round.
+// judged again, the run's two texts are the same the other way round. With
+// `neutralKept`, neutral units (emoji, “ ”, …) may stand the same in both:
+// both scores leave them out, whichever way the run is judged.
 bool TurnsEveryUnit(std::u16string_view typed, std::u16string_view reading, Direction direction,
-                    const KeyTable& keys) {
+                    const KeyTable& keys, bool neutralKept = false) {
     for (size_t i = 0; i < typed.size(); ++i) {
         const char16_t c = reading[i], was = typed[i];
+        if (neutralKept && c == was && IsNeutral(typed, i)) continue;
         if (direction == kToThai) {
             if (!IsThaiUnit(c) || was >= 0x80) return false;
             const size_t k = 0x80 + (c - 0x0E00);
@@ -1498,7 +1501,8 @@ bool TurnsEveryUnit(std::u16string_view typed, std::u16string_view reading, Dire
 }
 
 // Whether a line put back stands when judged again, shown by its runs alone.
-// Judged again, a run put back whole, each unit turned, has its two texts
+// Judged again, a run put back whole, each unit turned (but neutral ones,
+// which neither score weighs either way), has its two texts
 // the other way round: what it stands as now was its reading, weighed by the
 // one model, and its reading is what it stood as, weighed now by the English
 // or the Thai model alone. So it gains no more going back than it gained
@@ -1509,7 +1513,7 @@ bool TurnsEveryUnit(std::u16string_view typed, std::u16string_view reading, Dire
 // keeps its judgement (JudgeRuns keeps it for all runs but those of the Thai
 // layout's keys), no run of the line gains by going back. Only what runs side
 // by side gain from each other (JoinGain) could still move it; over the
-// tests' 154,000 lines put back so, none moved. `texts` are the runs' texts
+// tests' 155,000 lines put back so, none moved. `texts` are the runs' texts
 // (TextOf), and the line is the one typed.
 bool StandsAgain(std::u16string_view line, const std::vector<Run>& runs, const std::vector<RunText>& texts,
                  const std::vector<bool>& putBack, const KeyTable& keys) {
@@ -1518,7 +1522,9 @@ bool StandsAgain(std::u16string_view line, const std::vector<Run>& runs, const s
         const Run& r = runs[k];
         if (putBack[k]) {
             if (r.first != 0 || r.last != r.length || r.thaiOnly || r.showSigns) return false;
-            if (!TurnsEveryUnit(line.substr(r.start, r.length), texts[k].text[1]->text, r.direction, keys)) return false;
+            if (!TurnsEveryUnit(line.substr(r.start, r.length), texts[k].text[1]->text, r.direction, keys, true)) {
+                return false;
+            }
             if (r.length <= kShortRun) continue;
             if (r.weak || r.gain < 0) return false;
             gained = true;
