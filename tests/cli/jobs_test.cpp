@@ -169,6 +169,7 @@ struct Piece {
     std::chrono::microseconds time{250};
     std::vector<size_t> used;        // line numbers, in the order used
     size_t here = 0;                 // lines judged on the reading thread
+    std::chrono::microseconds hereTime{0};  // processor time from the feed's start to the last of them
     std::vector<size_t> batchLines;  // lines in each batch, in the order used
 };
 
@@ -195,6 +196,7 @@ void FeedPiece(Piece* p, size_t jobs) {
     LineWorkers workers;
     StartWorkers(&workers, work);
     LineFeed feed;
+    const std::chrono::microseconds start = ProcessorTime();
     StartFeed(&feed, workers);
     std::string text;
     for (size_t n = 0; n < p->lines; ++n) {
@@ -212,6 +214,7 @@ void FeedPiece(Piece* p, size_t jobs) {
         p->used.push_back(n);
         ++p->here;
         LineDoneHere(&workers, &feed, line);
+        p->hereTime = ProcessorTime() - start;
     }
     PieceFed(&workers, &feed, nullptr);
     SubmitFed(&workers, &feed);
@@ -222,12 +225,16 @@ void FeedPiece(Piece* p, size_t jobs) {
 
 TEST(LineWorkers, ThreadsTakeOverASlowPieceBeforeItsEnd) {
     // The first piece is slow from its first lines: the threads start once
-    // the lines judged so far took kWorthThreadsAtFirst, not at its end.
+    // the lines judged so far took kWorthThreadsAtFirst, not at its end. Each
+    // line takes a little more than its time (the spin's last look at the
+    // clock, the feeding), so that may come a line or so before `worth` of
+    // them; what counts is the processor time they took.
     Piece slow;
     FeedPiece(&slow, 2);
     EXPECT_EQ(slow.used, Numbers(slow.lines));
     const size_t worth = static_cast<size_t>(kWorthThreadsAtFirst / slow.time);
-    EXPECT_GE(slow.here, worth);
+    EXPECT_GE(slow.hereTime, kWorthThreadsAtFirst);
+    EXPECT_GE(slow.here, worth / 2);
     EXPECT_LE(slow.here, 2 * worth + kLookBytes / slow.lineBytes);
     // The batches hold about kBatchTime of judging each, far less than
     // kBatchBytes of these lines, so that no worker is left alone for long at
