@@ -789,6 +789,17 @@ size_t CoreLength(std::u16string_view run, size_t leading, size_t trailing) {
     return core;
 }
 
+// The model's state after text[0, end), where `end` is more than the model
+// remembers (its order less one characters): the state holds no more than
+// those, so it is stepped from them alone, from no context. Else false.
+bool StateFromLast(const CharModel& model, std::u16string_view text, size_t end, ModelState* state) {
+    const size_t remembered = ModelInfo(model).order - 1;
+    if (end <= remembered) return false;
+    *state = ModelState{};
+    for (size_t k = end - remembered; k < end; ++k) ModelStep(model, state, text[k]);
+    return true;
+}
+
 // The score of `whole` less that of `within`, two readings of a run to
 // Thai that differ only in the `leading` and `trailing` units around it
 // (the signs there turned, or kept as typed), each scored as a line of its
@@ -803,14 +814,10 @@ double EdgeReadingsApart(std::u16string_view whole, std::u16string_view within, 
     for (; i < n && (i < leading || !(a == b)); ++i) {
         apart += ModelStep(model, &a, whole[i]) - ModelStep(model, &b, within[i]);
     }
-    // Where the states meet before the trailing units, the state before
-    // those comes from the units just before them: the state remembers no
-    // more than the model's order less one.
-    const size_t remembered = ModelInfo(model).order - 1;
-    if (i < tail && tail - i > remembered) {
-        ModelState state{};
-        for (size_t k = tail - remembered; k < tail; ++k) ModelStep(model, &state, whole[k]);
-        a = b = state;
+    // Where the states meet well before the trailing units, the state before
+    // those comes from the units just before them.
+    if (i < tail && StateFromLast(model, whole.substr(i), tail - i, &a)) {
+        b = a;
         i = tail;
     }
     for (; i < n; ++i) apart += ModelStep(model, &a, whole[i]) - ModelStep(model, &b, within[i]);
@@ -1243,19 +1250,13 @@ RunText TextOf(std::u16string_view line, const Run& r, KeyLayout layout) {
 ModelState EndState(const RunText& t, int s) {
     ScoredText& scored = *t.text[s];
     if (scored.stated) return scored.after;
-    const std::u16string& text = scored.text;
-    // The state remembers no more than the model's order less one
-    // characters, so those at the end of a longer text are enough; a text
-    // scored whole for the line already has it.
-    const size_t remembered = ModelInfo(*scored.model).order - 1;
-    if (text.size() <= remembered) {
-        scored.after = StateAfter(scored, text.size());
-    } else if (scored.steps.size() == text.size()) {
+    // A text scored whole for the line already has it; a longer one needs
+    // only its last characters.
+    const size_t n = scored.text.size();
+    if (n > 0 && scored.steps.size() == n) {
         scored.after = scored.steps.back().after;
-    } else {
-        ModelState state{};
-        for (size_t i = text.size() - remembered; i < text.size(); ++i) ModelStep(*scored.model, &state, text[i]);
-        scored.after = state;
+    } else if (!StateFromLast(*scored.model, scored.text, n, &scored.after)) {
+        scored.after = StateAfter(scored, n);
     }
     scored.stated = true;
     return scored.after;
