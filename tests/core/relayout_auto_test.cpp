@@ -41,6 +41,8 @@ TEST(RelayoutAuto, PutsBackRealLookingThaiTypedOnUsKeys) {
         {u"g8pcr]o0twxdbogvH,g88ogfup;\"\"\"c9jw,j,u9y'8N",
          u"เคยแพลนจะไปกินเอ็มเคคนเดียว...แต่ไม่มีตังค์"},               // "..." on the key of '"'
         {u"Zlj;omuj.=hX", u"(ส่วนที่ใช้)"},                           // brackets from Kedmanee's keys
+        {u"ik8k-v'myh's,f3w,ji;,8jklj'28jk9bf9yh' ot8iy[",
+         u"ราคาของทั้งหมด-ไม่รวมค่าส่ง/ค่าติดตั้ง นะครับ"},                   // '-' and '/' on the keys of 3 and 2
         {u"fu,kd q", u"ดีมาก ๆ"},                                     // a one-letter run follows its neighbour
         {u"5555 l;ylfu", u"5555 สวัสดี"},                             // 5555 stays: a number
         {u"8jkmuj.=hwfh: gzip, xz", u"ค่าที่ใช้ได้: gzip, xz"},           // a colon, not ซ
@@ -199,9 +201,12 @@ TEST(RelayoutAuto, ALinePutBackStandsWhenJudgedAgain) {
     // Runs whose reading keeps some units as typed (`[`, which no key of the
     // Thai layout gives, beside ื) read otherwise the other way round: such a
     // line is judged again before it is put back, and it stays put. An emoji
-    // stays as it is either way round, and neither score weighs it.
+    // stays as it is either way round, and neither score weighs it. Keys that
+    // read as the signs the Thai layout gives (`-` on 3, `?` on M) leave the
+    // run another reading the other way round, its Thai alone.
     const char16_t* lines[] = {u"gxhcaะ่หF       F   [[[[[[[[[ื[[ dies,", u"l;ylfu 4kKkwmp hello", u"้ำสสน ะ้ำพำ",
-                               u"l;ylfu\U0001F600 8iy[", u"\u201Cl;ylfu\u201D 8iy[\U0001F64F\U0001F64F"};
+                               u"l;ylfu\U0001F600 8iy[", u"\u201Cl;ylfu\u201D 8iy[\U0001F64F\U0001F64F",
+                               u"ik8k-v'myh's,f3w,ji;,8jklj'28jk9bf9yh' ot8iy[", u"-kpc]h;Z-v'cmhXM8iy["};
     for (size_t i = 0; i < std::size(lines); ++i) {
         RelayoutCounts counts, again;
         const std::u16string once = Auto(lines[i], &counts);

@@ -311,8 +311,7 @@ TEST_F(RelayoutMeasure, CleanPostsAndEnglishStay) {
     EXPECT_EQ(Changed("Clean held-back posts", *posts_), 0u);
     EXPECT_EQ(Changed("Clean English msgids", *english_), 0u);
     EXPECT_EQ(Changed("Clean held-back posts (Pattachote)", *posts_, kPattachote), 0u);
-    // The aim is none: `msbd >= lsbd` still reads as Thai after the `>=`.
-    EXPECT_LE(Changed("Clean English msgids (Pattachote)", *english_, kPattachote), 1u);
+    EXPECT_EQ(Changed("Clean English msgids (Pattachote)", *english_, kPattachote), 0u);
     // In documents a change is only ever taken back.
     EXPECT_EQ(ChangedInDocuments("Clean held-back posts", InDocuments(*posts_)), 0u);
     EXPECT_EQ(ChangedInDocuments("Clean English msgids", InDocuments(*english_)), 0u);

@@ -102,6 +102,7 @@ struct Run {
     bool thaiOnly = false; // to English: only the Thai characters of it
     bool showSigns = false; // to Thai: signs typed for show too
     bool identifier = false; // kept as it is, and counts as a run that reads right
+    bool farAhead = false;   // its whole reading came far ahead of it (FarApart)
     bool weak = false;     // too short, or without a letter, to be evidence of its own
     double ownGain = 0;      // the gain before a short run's is bounded
     // The line's scores of the run as it stands and of its whole reading,
@@ -532,8 +533,12 @@ double ScoreAsItStands(ScoredText& stands) {
 //
 // The same distance both ways: a line put back is judged again the other
 // way round (JudgeLineAuto), and a run that came far ahead there now comes
-// far behind over the very steps already taken.
-constexpr double kFarApart = kMostLoss;
+// far behind over the very steps already taken. Less than kMostLoss: over
+// the held-back posts and English, runs 20 nats apart on the way all but
+// never turned round by their ends (at 20 no measure of the judging moved;
+// at 18 a line of another language's catalogue began to change, at 16
+// clean posts under Pattachote's keys).
+constexpr double kFarApart = 20;
 constexpr double kFarAheadGain = 2 * kMostLoss;
 enum Apart { kClose, kFarBehind, kFarAhead };
 //
@@ -782,10 +787,11 @@ void BoundIfWeak(size_t core, bool letter, Run* r) {
 // The characters of the run but the signs among the `leading` and
 // `trailing` ones around it that English writes.
 size_t CoreLength(std::u16string_view run, size_t leading, size_t trailing) {
-    size_t core = run.size();
-    for (size_t i = 0; i < run.size(); ++i) {
-        if ((i < leading || i >= run.size() - trailing) && std::u16string_view(u":<>!?(){}\"").find(run[i]) != std::u16string_view::npos) --core;
-    }
+    const std::u16string_view english = u":<>!?(){}\"";
+    const size_t n = run.size(), head = std::min(leading, n), tail = trailing <= n ? std::max(head, n - trailing) : n;
+    size_t core = n;
+    for (size_t i = 0; i < head; ++i) core -= english.find(run[i]) != std::u16string_view::npos;
+    for (size_t i = tail; i < n; ++i) core -= english.find(run[i]) != std::u16string_view::npos;
     return core;
 }
 
@@ -841,6 +847,7 @@ void JudgeFarApart(Apart apart, Direction direction, std::u16string_view run, st
         return;
     }
     r->gain = r->ownGain = kFarAheadGain;
+    r->farAhead = true;
     if (!within.empty()) {
         const double margin = EdgesArePunctuation(run, leading, length - trailing) ? kEdgeMargin : 0.0;
         if (EdgeReadingsApart(reading, within, leading, trailing) < margin) {
@@ -1210,6 +1217,7 @@ struct RunText {
     ScoredText* text[2] = {nullptr, nullptr};  // the line's record of each text, where it has a model
     int model[2] = {kNoModel, kNoModel};
     bool weak = false;  // a run of one or two letters, or none
+    bool decisive = false;  // no short run, and its reading came far ahead (kFarAheadGain) or loses kMostLoss
 };
 
 int ModelOfKept(std::u16string_view run) {
@@ -1225,6 +1233,7 @@ RunText TextOf(std::u16string_view line, const Run& r, KeyLayout layout) {
     RunText t;
     const std::u16string_view run = line.substr(r.start, r.length);
     t.weak = r.weak;
+    t.decisive = r.direction != kKeep && !r.weak && (r.gain >= kFarAheadGain || r.gain <= -kMostLoss);
     if (r.direction == kKeep) {
         t.model[0] = t.model[1] = ModelOfKept(run);
         t.weak = r.length <= kShortRun || t.model[0] == kNoModel;
@@ -1267,11 +1276,15 @@ ModelState EndState(const RunText& t, int s) {
 // the first says of how the second starts, and the space of a line that goes
 // on in place of its end. Words of one language side by side gain; a run read
 // in another language than its neighbour's gains nothing from it, and two
-// short runs (`ค ว า ม`, `is a`) vouch for no one. Never less than nothing:
-// the Thai model sees few spaces, and English reads other languages' words
-// side by side as unlikely, which says nothing of the layout.
+// short runs (`ค ว า ม`, `is a`) vouch for no one; nor do two runs that
+// each leave no doubt (`decisive`): what they gain side by side would not
+// move the choice. Never less than
+// nothing: the Thai model sees few spaces, and English reads other
+// languages' words side by side as unlikely, which says nothing of the layout.
 double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
-    if (a.model[sa] == kNoModel || a.model[sa] != b.model[sb] || (a.weak && b.weak)) return 0.0;
+    if (a.model[sa] == kNoModel || a.model[sa] != b.model[sb] || (a.weak && b.weak) || (a.decisive && b.decisive)) {
+        return 0.0;
+    }
     // b's text alone is its steps from the line start.
     ScoredText& alone = *b.text[sb];
     const CharModel& model = *alone.model;
@@ -1501,21 +1514,48 @@ bool TurnsEveryUnit(std::u16string_view typed, std::u16string_view reading, Dire
     return true;
 }
 
+// Whether `reading`, a run of US keys `typed` read whole as Thai, turns every
+// unit, some into the ASCII signs that the Thai layout's keys give (`-` for
+// 3, `/` for 2, `.` for `"`), each back to its typed unit; with a Thai unit,
+// and no protected run. Judged again, such a run is Thai and those signs, and
+// its whole reading to English is `typed` again.
+bool TurnsWithSigns(std::u16string_view typed, std::u16string_view reading, const KeyTable& keys) {
+    bool thai = false, sign = false;
+    for (size_t i = 0; i < typed.size(); ++i) {
+        const char16_t c = reading[i], was = typed[i];
+        if (was >= 0x80) return false;
+        if (IsThaiUnit(c)) {
+            const size_t k = 0x80 + (c - 0x0E00);
+            if (!keys.thaiKey[k] || keys.thaiToUs[k] != was) return false;
+            thai = true;
+        } else if (c < 0x80 && c != was && !IsAsciiLetter(c) && !IsNeutral(reading, i) && keys.thaiToUs[c] == was) {
+            sign = true;
+        } else {
+            return false;
+        }
+    }
+    return thai && sign && !IsProtectedRun(reading);
+}
+
 // Whether a line put back stands when judged again, shown by its runs alone.
 // Judged again, a run put back whole, each unit turned (but neutral ones,
-// which neither score weighs either way), has its two texts
-// the other way round: what it stands as now was its reading, weighed by the
-// one model, and its reading is what it stood as, weighed now by the English
-// or the Thai model alone. So it gains no more going back than it gained
-// coming (and a run that came far ahead now comes far behind, over the same
-// steps). Where each run put back so gained, each but short ones (of one or
-// two characters, which weigh too little to pay for a stretch of their own),
-// and each run left as it was reads right (a gain of nothing or less) and
-// keeps its judgement (JudgeRuns keeps it for all runs but those of the Thai
-// layout's keys), no run of the line gains by going back. Only what runs side
-// by side gain from each other (JoinGain) could still move it; over the
-// tests' 155,000 lines put back so, none moved. `texts` are the runs' texts
-// (TextOf), and the line is the one typed.
+// which neither score weighs either way), has its two texts the other way
+// round: what it stands as now was its reading, weighed by the one model,
+// and its reading is what it stood as, weighed now by the English or the
+// Thai model alone. So it gains no more going back than it gained coming
+// (and a run that came far ahead now comes far behind, over the same steps).
+// So too a run that came far ahead with some of its keys read as the ASCII
+// signs the Thai layout gives (TurnsWithSigns): judged again, it has another
+// reading besides, its Thai alone with the signs kept, but its whole reading
+// comes far behind over the same steps, which ends its judging before any
+// other reading is weighed. Where each run put back so gained, each but
+// short ones (of one or two characters, which weigh too little to pay for a
+// stretch of their own), and each run left as it was reads right (a gain of
+// nothing or less) and keeps its judgement (JudgeRuns keeps it for all runs
+// but those of the Thai layout's keys), no run of the line gains by going
+// back. Only what runs side by side gain from each other (JoinGain) could
+// still move it; over the tests' 155,000 lines put back so, none moved.
+// `texts` are the runs' texts (TextOf), and the line is the one typed.
 bool StandsAgain(std::u16string_view line, const std::vector<Run>& runs, const std::vector<RunText>& texts,
                  const std::vector<bool>& putBack, const KeyTable& keys) {
     bool gained = false;
@@ -1523,7 +1563,9 @@ bool StandsAgain(std::u16string_view line, const std::vector<Run>& runs, const s
         const Run& r = runs[k];
         if (putBack[k]) {
             if (r.first != 0 || r.last != r.length || r.thaiOnly || r.showSigns) return false;
-            if (!TurnsEveryUnit(line.substr(r.start, r.length), texts[k].text[1]->text, r.direction, keys, true)) {
+            const std::u16string_view typed = line.substr(r.start, r.length), reading = texts[k].text[1]->text;
+            if (!TurnsEveryUnit(typed, reading, r.direction, keys, true) &&
+                !(r.farAhead && r.direction == kToThai && TurnsWithSigns(typed, reading, keys))) {
                 return false;
             }
             if (r.length <= kShortRun) continue;
