@@ -533,11 +533,10 @@ double ScoreAsItStands(ScoredText& stands) {
 //
 // The same distance both ways: a line put back is judged again the other
 // way round (JudgeLineAuto), and a run that came far ahead there now comes
-// far behind over the very steps already taken. Less than kMostLoss: over
-// the held-back posts and English, runs 20 nats apart on the way all but
-// never turned round by their ends (at 20 no measure of the judging moved;
-// at 18 a line of another language's catalogue began to change, at 16
-// clean posts under Pattachote's keys).
+// far behind over the very steps already taken. Nearer than kMostLoss, so
+// that fewer steps are taken: at 20 no measure of the judging moved; at 18 a
+// line of another language's catalogue began to change, at 16 a clean post
+// under Pattachote's keys.
 constexpr double kFarApart = 20;
 constexpr double kFarAheadGain = 2 * kMostLoss;
 enum Apart { kClose, kFarBehind, kFarAhead };
@@ -1277,10 +1276,10 @@ ModelState EndState(const RunText& t, int s) {
 // on in place of its end. Words of one language side by side gain; a run read
 // in another language than its neighbour's gains nothing from it, and two
 // short runs (`ค ว า ม`, `is a`) vouch for no one; nor do two runs that
-// each leave no doubt (`decisive`): what they gain side by side would not
-// move the choice. Never less than
-// nothing: the Thai model sees few spaces, and English reads other
-// languages' words side by side as unlikely, which says nothing of the layout.
+// each leave no doubt (`decisive`), which are decided by what each gains
+// alone, not by what they gain side by side. Never less than nothing: the
+// Thai model sees few spaces, and English reads other languages' words side
+// by side as unlikely, which says nothing of the layout.
 double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
     if (a.model[sa] == kNoModel || a.model[sa] != b.model[sb] || (a.weak && b.weak) || (a.decisive && b.decisive)) {
         return 0.0;
