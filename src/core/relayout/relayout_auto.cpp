@@ -1492,67 +1492,55 @@ struct JudgedRuns {
     bool standsAgain = false;  // see StandsAgain
 };
 
+// What TurnsEveryUnit lets a reading hold besides units turned to the other
+// layout: nothing, or, to Thai, also the ASCII signs that the Thai layout's
+// keys give (`-` for 3, `/` for 2, `.` for `"`), each back to its typed key,
+// beside at least one Thai unit.
+enum Besides { kTurnedOnly, kLayoutSigns };
+
 // Whether `reading`, put back from the run `typed` in `direction`, turns
-// every unit of it, each back to its typed unit the other way round: then,
-// judged again, the run's two texts are the same the other way round. With
-// `neutralKept`, neutral units (emoji, “ ”, …) may stand the same in both:
-// both scores leave them out, whichever way the run is judged.
+// every unit of it, each back to its typed unit the other way round (but what
+// `besides` lets it hold): then, judged again, the run's whole reading is
+// `typed`, and but for signs the run's two texts are the same the other way
+// round.
 bool TurnsEveryUnit(std::u16string_view typed, std::u16string_view reading, Direction direction,
-                    const KeyTable& keys, bool neutralKept = false) {
+                    const KeyTable& keys, Besides besides = kTurnedOnly) {
+    bool thai = false;
     for (size_t i = 0; i < typed.size(); ++i) {
         const char16_t c = reading[i], was = typed[i];
-        if (neutralKept && c == was && IsNeutral(typed, i)) continue;
         if (direction == kToThai) {
-            if (!IsThaiUnit(c) || was >= 0x80) return false;
-            const size_t k = 0x80 + (c - 0x0E00);
-            if (!keys.thaiKey[k] || keys.thaiToUs[k] != was) return false;
+            if (was >= 0x80) return false;
+            if (IsThaiUnit(c)) {
+                const size_t k = 0x80 + (c - 0x0E00);
+                if (!keys.thaiKey[k] || keys.thaiToUs[k] != was) return false;
+                thai = true;
+            } else if (besides != kLayoutSigns || c >= 0x80 || c == was || IsAsciiLetter(c) || IsNeutral(reading, i) ||
+                       keys.thaiToUs[c] != was) {
+                return false;
+            }
         } else if (!IsAsciiLetter(c) || c == was || !keys.usKey[c] || keys.usToThai[c] != was) {
             return false;
         }
     }
-    return true;
-}
-
-// Whether `reading`, a run of US keys `typed` read whole as Thai, turns every
-// unit, some into the ASCII signs that the Thai layout's keys give (`-` for
-// 3, `/` for 2, `.` for `"`), each back to its typed unit; with a Thai unit,
-// and no protected run. Judged again, such a run is Thai and those signs, and
-// its whole reading to English is `typed` again.
-bool TurnsWithSigns(std::u16string_view typed, std::u16string_view reading, const KeyTable& keys) {
-    bool thai = false, sign = false;
-    for (size_t i = 0; i < typed.size(); ++i) {
-        const char16_t c = reading[i], was = typed[i];
-        if (was >= 0x80) return false;
-        if (IsThaiUnit(c)) {
-            const size_t k = 0x80 + (c - 0x0E00);
-            if (!keys.thaiKey[k] || keys.thaiToUs[k] != was) return false;
-            thai = true;
-        } else if (c < 0x80 && c != was && !IsAsciiLetter(c) && !IsNeutral(reading, i) && keys.thaiToUs[c] == was) {
-            sign = true;
-        } else {
-            return false;
-        }
-    }
-    return thai && sign && !IsProtectedRun(reading);
+    return thai || besides != kLayoutSigns;
 }
 
 // Whether a line put back stands when judged again, shown by its runs alone.
-// Judged again, a run put back whole, each unit turned (but neutral ones,
-// which neither score weighs either way), has its two texts the other way
-// round: what it stands as now was its reading, weighed by the one model,
-// and its reading is what it stood as, weighed now by the English or the
-// Thai model alone. So it gains no more going back than it gained coming
+// Judged again, a run put back whole, each unit turned, has its two texts the
+// other way round: what it stands as now was its reading, weighed by the one
+// model, and its reading is what it stood as, weighed now by the English or
+// the Thai model alone. So it gains no more going back than it gained coming
 // (and a run that came far ahead now comes far behind, over the same steps).
 // So too a run that came far ahead with some of its keys read as the ASCII
-// signs the Thai layout gives (TurnsWithSigns): judged again, it has another
-// reading besides, its Thai alone with the signs kept, but its whole reading
-// comes far behind over the same steps, which ends its judging before any
-// other reading is weighed. Where each run put back so gained, each but
-// short ones (of one or two characters, which weigh too little to pay for a
-// stretch of their own), and each run left as it was reads right (a gain of
-// nothing or less) and keeps its judgement (JudgeRuns keeps it for all runs
-// but those of the Thai layout's keys), no run of the line gains by going
-// back. Only what runs side by side gain from each other (JoinGain) could
+// signs the Thai layout gives (kLayoutSigns), where that is no protected run:
+// judged again, it has another reading besides, its Thai alone with the
+// signs kept, but its whole reading comes far behind over the same steps,
+// which ends its judging before any other reading is weighed. Where each run
+// put back so gained, each but short ones (of one or two characters, which
+// weigh too little to pay for a stretch of their own), and each run left as
+// it was reads right (a gain of nothing or less) and keeps its judgement
+// (JudgeRuns keeps it for all runs but those of the Thai layout's keys), no
+// run of the line gains by going back. Only what runs side by side gain from each other (JoinGain) could
 // still move it; over the tests' 155,000 lines put back so, none moved.
 // `texts` are the runs' texts (TextOf), and the line is the one typed.
 bool StandsAgain(std::u16string_view line, const std::vector<Run>& runs, const std::vector<RunText>& texts,
@@ -1563,8 +1551,9 @@ bool StandsAgain(std::u16string_view line, const std::vector<Run>& runs, const s
         if (putBack[k]) {
             if (r.first != 0 || r.last != r.length || r.thaiOnly || r.showSigns) return false;
             const std::u16string_view typed = line.substr(r.start, r.length), reading = texts[k].text[1]->text;
-            if (!TurnsEveryUnit(typed, reading, r.direction, keys, true) &&
-                !(r.farAhead && r.direction == kToThai && TurnsWithSigns(typed, reading, keys))) {
+            if (!TurnsEveryUnit(typed, reading, r.direction, keys) &&
+                !(r.farAhead && r.direction == kToThai && TurnsEveryUnit(typed, reading, kToThai, keys, kLayoutSigns) &&
+                  !IsProtectedRun(reading))) {
                 return false;
             }
             if (r.length <= kShortRun) continue;
