@@ -232,3 +232,25 @@ TEST(RelayoutAuto, ALinePutBackStandsWhenJudgedAgain) {
     EXPECT_EQ(RelayoutLineAuto(out, &again), out);
     EXPECT_EQ(JudgeLineAuto(line).text, JudgeLineAutoGeneral(line).text);
 }
+
+TEST(RelayoutAuto, RunsOfEveryShapeAreJudgedInOnePassAsTheGeneralCourseJudgesThem) {
+    // A plain run of US keys is tested for what it protects and for an
+    // identifier only where what it holds lets one of their tests hold. Runs
+    // of each kind the tests look for, and runs of Thai typed on US keys that
+    // come near (commas for ม, `[` for บ, capitals, digits for ค ต จ),
+    // amid Thai typed on US keys: the one-pass judging and the general course
+    // must agree on each.
+    const char16_t* runs[] = {
+        u"LABEL", u"ID", u"x8r8g8b8", u"m68k", u"v6", u"cs,de,es,fr", u"(cs,de,es,fr),", u"[-t]", u"r[ab][f].",
+        u"[J/n]", u"sigqueue()", u"^[yY]", u"f9", u"jjjj", u"gGaAuU", u"`ls`", u"-", u"::", u"www.l;ylfu",
+        u"WWW.l;ylfu", u"#l;ylfu", u"@l;ylfu", u"50%", u"12:30", u"3.14", u"(1)", u"%s:", u"\\n", u"https://l;ylfu",
+        u"ik8k-v'myh's,f3w,ji;,8jklj'28jk9bf9yh'", u"8iy[", u"wfh]", u"]wx", u"t8i8u8o8", u"uuuu", u"l;ylfu()",
+        u"l,l,l,l", u"Fhdkp", u"AbAbAb", u"9090", u"w,jgs", u"#", u"~l;ylfu",
+    };
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        const std::u16string line = u"l;ylfu " + std::u16string(runs[i]) + u" 8iy[ wfhkp";
+        const JudgedLine fast = JudgeLineAuto(line), general = JudgeLineAutoGeneral(line);
+        EXPECT_EQ(fast.text, general.text) << "case " << i;
+        EXPECT_EQ(fast.evidence, general.evidence) << "case " << i;
+    }
+}

@@ -30,10 +30,11 @@
 #include "relayout_auto.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -162,6 +163,64 @@ bool IsProtectedRun(std::u16string_view run) {
 
 bool IsAsciiUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
 
+// The core of a run of US keys: what stands within the quotation marks,
+// brackets and punctuation around it.
+std::u16string_view IdentifierCore(std::u16string_view run) {
+    size_t first = 0, last = run.size();
+    while (first < last && std::u16string_view(u"\"'`(<").find(run[first]) != std::u16string_view::npos) ++first;
+    while (last > first && std::u16string_view(u".,:;!?\"'`>").find(run[last - 1]) != std::u16string_view::npos) --last;
+    return run.substr(first, last - first);
+}
+
+// Whether `core`, with `commas` commas, is a list of short items: as many
+// pieces between its commas of two or three letters as it has commas, and
+// commas enough for a list.
+bool IsShortList(std::u16string_view core, size_t commas) {
+    if (commas < 3) return false;
+    size_t shortPieces = 0, piece = 0;
+    bool pieceOfLetters = true;
+    for (char16_t c : core) {
+        if (c == u',') {
+            shortPieces += pieceOfLetters && piece >= 2 && piece <= 3;
+            piece = 0;
+            pieceOfLetters = true;
+        } else {
+            ++piece;
+            pieceOfLetters = pieceOfLetters && IsAsciiLetter(c);
+        }
+    }
+    shortPieces += pieceOfLetters && piece >= 2 && piece <= 3;
+    return shortPieces >= commas;
+}
+
+// Whether `text` holds a letter then a digit, four times in a row, not all
+// the same letter (`x8r8g8b8`).
+bool TakesTurns(std::u16string_view text) {
+    for (size_t i = 0; i + 7 < text.size(); ++i) {
+        if (!IsAsciiLetter(text[i]) || !IsAsciiDigit(text[i + 1])) continue;
+        bool turns = true, differ = false;
+        for (size_t k = 0; k < 8; k += 2) {
+            turns = turns && IsAsciiLetter(text[i + k]) && IsAsciiDigit(text[i + k + 1]);
+            differ = differ || text[i + k] != text[i];
+        }
+        if (turns && differ) return true;
+    }
+    return false;
+}
+
+// How many pairs of one letter in both cases `text` holds (`gGaAuU`), no two
+// sharing a letter.
+size_t CasePairs(std::u16string_view text) {
+    size_t pairs = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (IsAsciiLetter(text[i]) && text[i] != text[i + 1] && (text[i] | 0x20) == (text[i + 1] | 0x20)) {
+            ++pairs;
+            ++i;
+        }
+    }
+    return pairs;
+}
+
 // Runs of US keys that read as what they are in text of any language, and
 // that no Thai typed on US keys looks like: all capitals (`LABEL`, `ID`),
 // letters and digits taken in turn (`x8r8g8b8`, `m68k`), lists of short
@@ -169,10 +228,7 @@ bool IsAsciiUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
 // calls (`sigqueue()`), patterns (`^[yY]`), bytes in hex (`f9`), and one tone mark or vowel sign over and over
 // (`jjjj`). And runs of signs alone (`-`, `:`): no Thai word.
 bool IsIdentifierRun(std::u16string_view run, KeyLayout layout) {
-    size_t first = 0, last = run.size();
-    while (first < last && std::u16string_view(u"\"'`(<").find(run[first]) != std::u16string_view::npos) ++first;
-    while (last > first && std::u16string_view(u".,:;!?\"'`>").find(run[last - 1]) != std::u16string_view::npos) --last;
-    const std::u16string_view core = run.substr(first, last - first);
+    const std::u16string_view core = IdentifierCore(run);
     size_t letters = 0, upper = 0, digits = 0, commas = 0;
     bool onlyAlnum = true;
     for (char16_t c : core) {
@@ -182,24 +238,6 @@ bool IsIdentifierRun(std::u16string_view run, KeyLayout layout) {
         digits += digit;
         commas += c == u',';
         onlyAlnum &= letter | digit;
-    }
-    // The pieces between commas of two or three letters, where there are
-    // commas enough for a list.
-    size_t shortPieces = 0;
-    if (commas >= 3) {
-        size_t piece = 0;
-        bool pieceOfLetters = true;
-        for (char16_t c : core) {
-            if (c == u',') {
-                shortPieces += pieceOfLetters && piece >= 2 && piece <= 3;
-                piece = 0;
-                pieceOfLetters = true;
-            } else {
-                ++piece;
-                pieceOfLetters = pieceOfLetters && IsAsciiLetter(c);
-            }
-        }
-        shortPieces += pieceOfLetters && piece >= 2 && piece <= 3;
     }
     if (letters == 0 && digits == 0) {
         // Signs that English writes alone; the others (`,` for ม, `'` for
@@ -211,18 +249,9 @@ bool IsIdentifierRun(std::u16string_view run, KeyLayout layout) {
         return punctuation;
     }
     if (letters >= 2 && upper == letters) return true;
-    if (commas >= 3 && shortPieces >= commas) return true;
-    // A letter then a digit, four times in a row, not all the same letter;
-    // or a letter or two then digits.
-    for (size_t i = 0; digits >= 4 && i + 7 < core.size(); ++i) {
-        if (!IsAsciiLetter(core[i]) || !IsAsciiDigit(core[i + 1])) continue;
-        bool turns = true, differ = false;
-        for (size_t k = 0; k < 8; k += 2) {
-            turns = turns && IsAsciiLetter(core[i + k]) && IsAsciiDigit(core[i + k + 1]);
-            differ = differ || core[i + k] != core[i];
-        }
-        if (turns && differ) return true;
-    }
+    if (IsShortList(core, commas)) return true;
+    // Letters and digits taken in turn; or a letter or two then digits.
+    if (digits >= 4 && TakesTurns(core)) return true;
     if (onlyAlnum && digits >= 2 && letters <= 2 && IsAsciiLetter(core[0])) {
         size_t k = 0;
         while (k < core.size() && IsAsciiLetter(core[k])) ++k;
@@ -233,15 +262,7 @@ bool IsIdentifierRun(std::u16string_view run, KeyLayout layout) {
     // Quoted with backticks; options of one letter each in both cases
     // (`gGaAuU`).
     if (run[0] == u'`' && run.size() > 1 && IsAsciiLetter(run[1])) return true;
-    // Each pair holds a capital, and no two pairs share a letter.
-    size_t casePairs = 0;
-    for (size_t i = 0; upper >= 3 && i + 1 < core.size(); ++i) {
-        if (IsAsciiLetter(core[i]) && core[i] != core[i + 1] && (core[i] | 0x20) == (core[i + 1] | 0x20)) {
-            ++casePairs;
-            ++i;
-        }
-    }
-    if (casePairs >= 3) return true;
+    if (upper >= 3 && CasePairs(core) >= 3) return true;
     // A call, a pattern (`^[yY]`), a byte in hex (`f9`), and options in
     // brackets at the run's end.
     if (run.find(u"()") != std::u16string_view::npos || run.starts_with(u"^[")) return true;
@@ -277,6 +298,76 @@ bool IsIdentifierRun(std::u16string_view run, KeyLayout layout) {
         }
     }
     return false;
+}
+
+// What IsIdentifierRun's tests look at first, summed over a run of ASCII
+// units a unit at a time, and what IsProtectedRun looks for: per unit, a
+// count of each kind in a field of 10 bits (runs past kLongestRun are never
+// judged).
+constexpr int kLettersAt = 0, kUpperAt = 10, kDigitsAt = 20, kCommasAt = 30, kParensAt = 40, kProtectAt = 50;
+constexpr uint64_t kField = 0x3FF;
+constexpr std::array<uint64_t, 128> MakeShapes() {
+    std::array<uint64_t, 128> t{};
+    for (char16_t c = 0; c < 128; ++c) {
+        const bool letter = (c | 0x20) >= u'a' && (c | 0x20) <= u'z';
+        t[c] = uint64_t{letter} << kLettersAt | uint64_t{c >= u'A' && c <= u'Z'} << kUpperAt |
+               uint64_t{c >= u'0' && c <= u'9'} << kDigitsAt;
+        t[c] |= uint64_t{c == u','} << kCommasAt;
+        t[c] |= uint64_t{c == u'('} << kParensAt;
+        t[c] |= uint64_t{c == u':' || c == u'@' || c == u'\\' || c == u'%'} << kProtectAt;
+    }
+    return t;
+}
+constexpr std::array<uint64_t, 128> kShapeOf = MakeShapes();
+
+// Whether IsIdentifierRun might say yes of the run whose units' kShapeOf sum
+// to `shape`, by what each of its tests needs: signs alone, capitals, a
+// list, letters and digits taken in turn or digits after a letter or two, a
+// byte in hex, case pairs, brackets, calls, patterns, backticks, or one
+// character over and over. Else it says no, and need not be asked. (The signs
+// it takes off a run's ends are none of those counted but commas, and the
+// list's own test looks at the core.)
+bool MayBeIdentifier(std::u16string_view run, uint64_t shape) {
+    const size_t letters = (shape >> kLettersAt) & kField, upper = (shape >> kUpperAt) & kField,
+                 digits = (shape >> kDigitsAt) & kField, commas = (shape >> kCommasAt) & kField,
+                 parens = (shape >> kParensAt) & kField;
+    if ((letters == 0 && digits == 0) || (letters >= 2 && upper == letters) || (digits >= 2 && letters <= 2) ||
+        (digits == 1 && letters == 1)) {
+        return true;
+    }
+    // The signs around the core are no letters or digits: these tests see
+    // the same in the run as in its core.
+    if ((digits >= 4 && TakesTurns(run)) || (upper >= 3 && CasePairs(run) >= 3)) return true;
+    // A backtick, pattern or bracket first; a call; options in brackets
+    // last, which end in `]` and the punctuation after it.
+    if (run[0] == u'`' || run[0] == u'^' || run[0] == u'[' || (parens > 0 && run.find(u"()") != std::u16string_view::npos)) {
+        return true;
+    }
+    for (size_t k = run.size(); k-- > 0 && std::u16string_view(u"].,:;").find(run[k]) != std::u16string_view::npos;) {
+        if (run[k] == u']') return true;
+    }
+    // Of the tests, only a list's may hold.
+    if (commas >= 3) {
+        const std::u16string_view core = IdentifierCore(run);
+        if (IsShortList(core, static_cast<size_t>(std::count(core.begin(), core.end(), u',')))) return true;
+    }
+    // One letter or digit over and over.
+    char16_t first = 0;
+    for (char16_t c : run) {
+        if (!IsAsciiLetter(c) && !IsAsciiDigit(c)) continue;
+        if (first == 0) first = c;
+        else if (c != first) return false;
+    }
+    return true;
+}
+
+// Whether IsProtectedRun might say yes of the run whose units' kShapeOf sum
+// to `shape`: one with none of the signs its tests start with, neither `#`
+// nor `w` first, and a letter or no digit (no number) is none of what it
+// protects.
+bool MayBeProtected(std::u16string_view run, uint64_t shape) {
+    const bool number = ((shape >> kDigitsAt) & kField) != 0 && ((shape >> kLettersAt) & kField) == 0;
+    return (shape >> kProtectAt) != 0 || number || run[0] == u'#' || (run[0] | 0x20) == u'w';
 }
 
 // Characters that neither layout's keys give and that are no letters: emoji,
@@ -325,7 +416,7 @@ struct ScoredText {
 constexpr size_t kMostScoredUnits = size_t{1} << 16;
 
 struct LineScores {
-    std::deque<ScoredText> texts;  // [0, used) hold this line's; a deque, so that they stay in place
+    std::vector<std::unique_ptr<ScoredText>> texts;  // [0, used) hold this line's; each stays in place
     size_t used = 0;
     size_t units = 0;
     uint32_t age = 0;              // one more each time they are forgotten
@@ -360,9 +451,16 @@ void ForgetScores() {
     else std::fill(scores.table.begin(), scores.table.end(), 0u);
 }
 
+// The models by id, looked up once.
+const CharModel* ModelOf(TextModelId id) {
+    static const CharModel* const models[3] = {&TextModel(kThaiModel), &TextModel(kOtherLanguagesModel),
+                                               &TextModel(kEnglishModel)};
+    return models[static_cast<size_t>(id) < 3 ? static_cast<size_t>(id) : 0];
+}
+
 void Restart(ScoredText* s, TextModelId id, uint64_t hash, std::u16string_view text) {
     s->id = id;
-    s->model = &TextModel(id);
+    s->model = ModelOf(id);
     s->hash = hash;
     s->text.assign(text);
     s->steps.clear();
@@ -379,18 +477,18 @@ ScoredText& ScoredOf(TextModelId id, std::u16string_view text) {
     const uint64_t hash = HashOf(id, text);
     size_t mask = scores.table.size() - 1, at = hash & mask;
     for (; scores.table[at] != 0; at = (at + 1) & mask) {
-        ScoredText& s = scores.texts[scores.table[at] - 1];
+        ScoredText& s = *scores.texts[scores.table[at] - 1];
         if (s.hash == hash && s.id == id && s.text == text) return s;
     }
-    if (scores.used == scores.texts.size()) scores.texts.emplace_back();
-    ScoredText& s = scores.texts[scores.used++];
+    if (scores.used == scores.texts.size()) scores.texts.push_back(std::make_unique<ScoredText>());
+    ScoredText& s = *scores.texts[scores.used++];
     Restart(&s, id, hash, text);
     scores.units += text.size();
     if (2 * scores.used > scores.table.size()) {
         scores.table.assign(2 * scores.table.size(), 0);
         mask = scores.table.size() - 1;
         for (size_t k = 0; k < scores.used; ++k) {
-            size_t to = scores.texts[k].hash & mask;
+            size_t to = scores.texts[k]->hash & mask;
             while (scores.table[to] != 0) to = (to + 1) & mask;
             scores.table[to] = static_cast<uint32_t>(k + 1);
         }
@@ -407,7 +505,7 @@ ScoredText* FindScored(TextModelId id, std::u16string_view text) {
     const uint64_t hash = HashOf(id, text);
     const size_t mask = scores.table.size() - 1;
     for (size_t at = hash & mask; scores.table[at] != 0; at = (at + 1) & mask) {
-        ScoredText& s = scores.texts[scores.table[at] - 1];
+        ScoredText& s = *scores.texts[scores.table[at] - 1];
         if (s.hash == hash && s.id == id && s.text == text) return &s;
     }
     return nullptr;
@@ -550,14 +648,13 @@ enum Apart { kClose, kFarBehind, kFarAhead };
     const CharModel& readsModel = *reads.model;
     ModelState standsState = stands.steps.empty() ? ModelStart(standsModel) : stands.steps.back().after;
     ModelState readsState = reads.steps.empty() ? ModelStart(readsModel) : reads.steps.back().after;
-    // The records get room for every step up front, and are cut back to the
-    // steps taken on the way out; in between, the steps are written in
-    // place, and what is known of each record is held here.
+    // The records get room for every step up front, so that the steps
+    // taken, appended on the way, stay where they are read.
     const size_t standsKnown = stands.steps.size(), readsKnown = reads.steps.size();
-    if (standsKnown < n) stands.steps.resize(n);
-    if (readsKnown < n) reads.steps.resize(n);
-    ScoredText::Step* const standsSteps = stands.steps.data();
-    ScoredText::Step* const readsSteps = reads.steps.data();
+    if (standsKnown < n) stands.steps.reserve(n);
+    if (readsKnown < n) reads.steps.reserve(n);
+    const ScoredText::Step* const standsSteps = stands.steps.data();
+    const ScoredText::Step* const readsSteps = reads.steps.data();
     const char16_t* const standsText = stands.text.data();
     const char16_t* const readsText = reads.text.data();
     double lead = 0;
@@ -568,11 +665,11 @@ enum Apart { kClose, kFarBehind, kFarAhead };
     for (; i < n; ++i) {
         if (i >= standsKnown) {
             const float p = ModelStepAhead(standsModel, &standsState, standsText[i]);
-            standsSteps[i] = {p, standsState};
+            stands.steps.push_back({p, standsState});
         }
         if (i >= readsKnown) {
             const float p = ModelStepAhead(readsModel, &readsState, readsText[i]);
-            readsSteps[i] = {p, readsState};
+            reads.steps.push_back({p, readsState});
         }
         const float standsStep = standsSteps[i].logProbability, readsStep = readsSteps[i].logProbability;
         standsSum += standsStep;
@@ -584,9 +681,6 @@ enum Apart { kClose, kFarBehind, kFarAhead };
             break;
         }
     }
-    // i steps of each text are known now (or more, known before).
-    if (standsKnown < n) stands.steps.resize(std::max(standsKnown, i));
-    if (readsKnown < n) reads.steps.resize(std::max(readsKnown, i));
     if (apart != kClose) return apart;
     // The scores of both texts whole come next: their ends, found here one
     // after the other, are read from the model side by side too, and a text
@@ -610,6 +704,7 @@ struct KeyTable {
     char16_t thaiToUs[256];          // ThaiKeyToUs of each ASCII unit, then of U+0E00 to U+0E7F
     unsigned char usKey[128];        // IsUsKeyChar of each ASCII unit
     unsigned char thaiKey[256];      // IsThaiKeyChar, as thaiToUs
+    unsigned char turnsUs[128];      // usKey, where the key gives another unit
 };
 
 KeyTable MakeKeyTable(KeyLayout layout) {
@@ -618,6 +713,7 @@ KeyTable MakeKeyTable(KeyLayout layout) {
     for (char16_t c = 0; c < 0x80; ++c) {
         t.usToThai[c] = UsKeyToThai(c, layout);
         t.usKey[c] = IsUsKeyChar(c, layout);
+        t.turnsUs[c] = t.usKey[c] && t.usToThai[c] != c;
         t.thaiToUs[c] = ThaiKeyToUs(c, layout);
         t.thaiKey[c] = IsThaiKeyChar(c, layout);
         const char16_t thai = static_cast<char16_t>(0x0E00 + c);
@@ -889,13 +985,13 @@ void WeighSingleReading(ScoredText& stands, ScoredText& reads, Direction directi
 }
 
 // JudgeRun of a plain run, judged in one pass: all of it Thai characters,
-// each a key of the layout, or all of it US keys (no identifier, no '~' past
-// its start, no sign three times in a row); and no unit of it its own
-// reading. Such a run is no protected run, and holds no neutral character
-// and no sign typed for show, so JudgeRun weighs its whole reading against
-// the run as it stands on every unit; and, for US keys with signs around
-// them, the reading within the signs too. Fills *r and gives true; or
-// false, *r untouched, where the run is not such a one.
+// each a key of the layout (which no protected run is), or all of it US
+// keys (no protected run, no identifier, no '~' past its start, no sign
+// three times in a row); and no unit of it its own reading. Such a run holds
+// no neutral character and no sign typed for show, so JudgeRun weighs its
+// whole reading against the run as it stands on every unit; and, for US keys
+// with signs around them, the reading within the signs too. Fills *r and
+// gives true; or false, *r untouched, where the run is not such a one.
 bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, RunScratch& scratch, Run* r) {
     const size_t length = run.size();
     if (length == 0) return false;
@@ -917,16 +1013,19 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     } else {
         direction = kToThai;
         size_t repeated = 0;
+        uint64_t shape = 0;
         for (size_t i = 0; i < length; ++i) {
             const char16_t c = run[i];
-            if (c >= 0x80 || !keys.usKey[c] || (c == u'~' && i > 0) || keys.usToThai[c] == c) return false;
+            if (c >= 0x80 || !keys.turnsUs[c] || (c == u'~' && i > 0)) return false;
             const bool isLetter = IsAsciiLetter(c);
             repeated = i > 0 && c == run[i - 1] ? repeated + 1 : 1;
             if (!isLetter && repeated >= 3) return false;
             o[i] = keys.usToThai[c];
             letter = letter || isLetter;
+            shape += kShapeOf[c];
         }
-        if (IsIdentifierRun(run, keys.layout)) return false;
+        if (MayBeProtected(run, shape) && IsProtectedRun(run)) return false;
+        if (MayBeIdentifier(run, shape) && IsIdentifierRun(run, keys.layout)) return false;
     }
     ScoredText& stands = ScoredOf(direction == kToThai ? kEnglishModel : kThaiModel, run);
     ScoredText& reads = ScoredOf(direction == kToThai ? kThaiModel : kEnglishModel, reading);
@@ -1013,13 +1112,15 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     r.start = start;
     r.length = length;
     const std::u16string_view run = line.substr(start, length);
-    if (length > kLongestRun || IsProtectedRun(run)) return r;
+    if (length > kLongestRun) return r;
     // A line of megabytes keeps no more than kMostScoredUnits of texts
     // scored; each run needs its own only.
     if (tScores.units > kMostScoredUnits) ForgetScores();
     const KeyTable& keys = KeysOf(layout);
     RunScratch& scratch = tRunScratch;
+    // A plain run is no protected run (JudgePlainRun).
     if (!tGeneralRunsOnly && JudgePlainRun(run, keys, atMost, scratch, &r)) return r;
+    if (IsProtectedRun(run)) return r;
     const Direction direction = DirectionOf(run, layout);
     if (direction == kKeep) return r;
     if (direction == kToThai && IsIdentifierRun(run, layout)) {
@@ -1327,7 +1428,7 @@ constexpr size_t kMostKeptRuns = 4096;
 // strictly, it is the choice with their true gains too (no other choice
 // holds more of them).
 void ChooseWrongRuns(const std::vector<Run>& runs, const std::vector<RunText>& texts, KeyLayout layout,
-                     std::vector<bool>* chosen, bool* strict = nullptr, int assumed = -1, double margin = 0.0) {
+                     std::vector<unsigned char>* chosen, bool* strict = nullptr, int assumed = -1, double margin = 0.0) {
     const double wrongLine = layout == kPattachote ? kWrongLinePattachote : kWrongLine;
     const size_t n = runs.size();
     // best[i][s]: the most a choice for runs [0, i] can win with run i in
@@ -1361,7 +1462,7 @@ void ChooseWrongRuns(const std::vector<Run>& runs, const std::vector<RunText>& t
             best[2 * i + s] = std::max(stay, change) + gain[s];
         }
     }
-    std::vector<bool>& wrong = *chosen;
+    std::vector<unsigned char>& wrong = *chosen;
     wrong.assign(n, false);
     if (n == 0) return;
     int s = best[2 * (n - 1) + 1] > best[2 * (n - 1)] ? 1 : 0;
@@ -1387,7 +1488,7 @@ constexpr double kClearMargin = 1e-6;
 // or all typed wrong) first tried without what the runs side by side in
 // that state gain from each other, which the choice then need not score.
 void ChooseRunsLikely(const std::vector<Run>& runs, const std::vector<RunText>& texts, KeyLayout layout,
-                      std::vector<bool>* wrong) {
+                      std::vector<unsigned char>* wrong) {
     bool anyWrong = false, anyRight = false;
     for (const Run& r : runs) {
         if (r.direction == kKeep && !r.identifier) continue;
@@ -1450,7 +1551,7 @@ bool ReadsAsLatin(std::u16string_view line, const Run& r) {
 // Takes back the choice of the runs on US keys judged wrong where together
 // they do not show it clearly (see kLeastMeanGain); runs typed on the Thai
 // layout keep theirs. Whether it took any back.
-bool KeepUnclearUsRuns(std::u16string_view line, const std::vector<Run>& runs, std::vector<bool>* wrong) {
+bool KeepUnclearUsRuns(std::u16string_view line, const std::vector<Run>& runs, std::vector<unsigned char>* wrong) {
     double total = 0;
     size_t count = 0;
     for (size_t k = 0; k < runs.size(); ++k) {
@@ -1484,11 +1585,18 @@ bool HasOtherScript(std::u16string_view line) {
     return false;
 }
 
+// Whether every unit of `line` is ASCII, as most lines typed on US keys are.
+bool IsAscii(std::u16string_view line) {
+    char16_t any = 0;
+    for (char16_t c : line) any |= c;
+    return any < 0x80;
+}
+
 // A line as PutBackLine judged it: its runs, and which of them it put back.
 struct JudgedRuns {
     std::u16string_view line;
     std::vector<Run> runs;
-    std::vector<bool> putBack;
+    std::vector<unsigned char> putBack;
     bool standsAgain = false;  // see StandsAgain
 };
 
@@ -1544,7 +1652,7 @@ bool TurnsEveryUnit(std::u16string_view typed, std::u16string_view reading, Dire
 // still move it; over the tests' 155,000 lines put back so, none moved.
 // `texts` are the runs' texts (TextOf), and the line is the one typed.
 bool StandsAgain(std::u16string_view line, const std::vector<Run>& runs, const std::vector<RunText>& texts,
-                 const std::vector<bool>& putBack, const KeyTable& keys) {
+                 const std::vector<unsigned char>& putBack, const KeyTable& keys) {
     bool gained = false;
     for (size_t k = 0; k < runs.size(); ++k) {
         const Run& r = runs[k];
@@ -1694,7 +1802,7 @@ void JudgeRuns(std::u16string_view line, KeyLayout layout, std::vector<Run>* jud
 struct LineScratch {
     std::vector<Run> runs;
     std::vector<RunText> texts;
-    std::vector<bool> wrong;
+    std::vector<unsigned char> wrong;
 };
 thread_local LineScratch tLineScratch;
 
@@ -1715,13 +1823,15 @@ struct LineGuards {
     bool held = false;     // set where the guards kept runs as they were
 };
 
-// The line with the runs judged wrong put back; adds them to *counts, and
-// what they gain together to *gain when given. With `before`, the line is
-// the one PutBackLine made of before->line; `judged` is given the line's
-// runs, and which of them it put back.
-std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout, double* gain = nullptr,
-                           LineGuards* guards = nullptr, const JudgedRuns* before = nullptr,
-                           JudgedRuns* judged = nullptr) {
+// The line with the runs judged wrong put back, in *out (which `line` must
+// not lie in); adds them to *counts, and what they gain together to *gain
+// when given. With `before`, the line is the one PutBackLine made of
+// before->line; `judged` is given the line's runs, and which of them it put
+// back.
+void PutBackLine(std::u16string_view line, std::u16string* out, RelayoutCounts* counts, KeyLayout layout,
+                 double* gain = nullptr, LineGuards* guards = nullptr, const JudgedRuns* before = nullptr,
+                 JudgedRuns* judged = nullptr) {
+    out->assign(line);
     LineGuards none;
     if (!guards) guards = &none;
     LineScratch& scratch = tLineScratch;
@@ -1751,18 +1861,17 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
         runs[0].length <= (runs[0].direction == kToThai ? kLoneShortRun : kLoneShortRun + 1) &&
         runs[0].gain < kLoneShortGain && !guards->bold) {
         guards->held = guards->held || runs[0].gain > 0;
-        return std::u16string(line);
+        return;
     }
     // Nor has a line of one option (`-mdvbf`).
     if (runs.size() == 1 && runs[0].direction == kToThai && line[runs[0].start] == u'-' && runs[0].gain < kLoneOptionGain && !guards->bold) {
         guards->held = guards->held || runs[0].gain > 0;
-        return std::u16string(line);
+        return;
     }
     std::vector<RunText>& texts = scratch.texts;
     texts.clear();
     for (const Run& r : runs) texts.push_back(TextOf(line, r, layout));
-    std::u16string out(line);
-    std::vector<bool>& wrong = scratch.wrong;
+    std::vector<unsigned char>& wrong = scratch.wrong;
     ChooseRunsLikely(runs, texts, layout, &wrong);
     if (!guards->bold) {
         const bool tookBack = KeepUnclearUsRuns(line, runs, &wrong);
@@ -1774,7 +1883,7 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
         // A reading is as long as its run: it goes in the run's place. It is
         // the text of the run's record in the wrong state (TextOf).
         const std::u16string& reading = texts[k].text[1]->text;
-        std::copy(reading.begin(), reading.end(), out.begin() + static_cast<std::ptrdiff_t>(r.start));
+        std::copy(reading.begin(), reading.end(), out->begin() + static_cast<std::ptrdiff_t>(r.start));
         ++(r.direction == kToThai ? counts->toThai : counts->toEnglish);
         if (gain) *gain += r.gain;
         if (judged) {
@@ -1788,7 +1897,6 @@ std::u16string PutBackLine(std::u16string_view line, RelayoutCounts* counts, Key
         judged->line = line;
         judged->runs.swap(runs);
     }
-    return out;
 }
 
 // Whether the line would come back as it is from PutBackLine, shown
@@ -1819,7 +1927,7 @@ bool StandsAsPutBack(std::u16string_view line, KeyLayout layout, const JudgedRun
     texts.clear();
     for (const Run& r : runs) texts.push_back(TextOf(line, r, layout));
     bool strict = false;
-    std::vector<bool>& wrong = scratch.wrong;
+    std::vector<unsigned char>& wrong = scratch.wrong;
     ChooseWrongRuns(runs, texts, layout, &wrong, &strict, 0, kClearMargin);
     return strict && std::find(wrong.begin(), wrong.end(), true) == wrong.end();
 }
@@ -1828,7 +1936,7 @@ bool StandsAsPutBack(std::u16string_view line, KeyLayout layout, const JudgedRun
 // kLettersThatRead Thai letters in a row, else kOtherStands where it holds as
 // many Latin letters or another script's, else (numbers, signs) kNoEvidence.
 constexpr size_t kLettersThatRead = 3;
-LineEvidence WordsOf(std::u16string_view line) {
+LineEvidence WordsOf(std::u16string_view line, bool ascii) {
     size_t thai = 0, other = 0;
     bool otherWord = false;
     for (size_t i = 0; i < line.size(); ++i) {
@@ -1841,6 +1949,8 @@ LineEvidence WordsOf(std::u16string_view line) {
         const bool otherLetter = IsAsciiLetter(c) || (c >= 0xC0 && c != 0xD7 && c != 0xF7 && !IsThaiUnit(c) && !IsNeutral(line, i));
         other = otherLetter ? other + 1 : 0;
         otherWord = other >= kLettersThatRead;
+        // An ASCII line holds no Thai letters to look for after it.
+        if (otherWord && ascii) return kOtherStands;
     }
     return otherWord ? kOtherStands : kNoEvidence;
 }
@@ -1851,10 +1961,12 @@ void HoldBack(std::u16string_view line, KeyLayout layout, JudgedLine* judged) {
     LineGuards bold;
     bold.bold = true;
     RelayoutCounts counts;
-    std::u16string out = PutBackLine(line, &counts, layout, nullptr, &bold);
+    std::u16string out, twice;
+    PutBackLine(line, &out, &counts, layout, nullptr, &bold);
     if (out == line) return;
     RelayoutCounts again;
-    if (PutBackLine(out, &again, layout, nullptr, &bold) != out) return;
+    PutBackLine(out, &twice, &again, layout, nullptr, &bold);
+    if (twice != out) return;
     judged->heldBack = std::move(out);
     judged->heldBackCounts = counts;
     judged->evidence = kHeldBackChange;
@@ -1865,9 +1977,12 @@ void HoldBack(std::u16string_view line, KeyLayout layout, JudgedLine* judged) {
 JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     ForgetScores();
     JudgedLine judged;
-    judged.text = std::u16string(line);
-    judged.evidence = WordsOf(line);
-    if (HasOtherScript(line)) return judged;
+    const bool ascii = IsAscii(line);
+    judged.evidence = WordsOf(line, ascii);
+    if (!ascii && HasOtherScript(line)) {
+        judged.text = std::u16string(line);
+        return judged;
+    }
     RelayoutCounts changed;
     double gain = 0;
     LineGuards guards;
@@ -1880,8 +1995,10 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
         judgedRuns.runs = {};
         tLineScratch = {};
     }
-    std::u16string out = PutBackLine(line, &changed, layout, &gain, &guards, nullptr, &judgedRuns);
+    std::u16string out;
+    PutBackLine(line, &out, &changed, layout, &gain, &guards, nullptr, &judgedRuns);
     if (out == line) {
+        judged.text = std::move(out);
         if (guards.held) HoldBack(line, layout, &judged);
         return judged;
     }
@@ -1894,12 +2011,16 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     RelayoutCounts again;
     // Both judge the line's runs on what judging them before scored.
     const bool standsAgain = judgedRuns.standsAgain && !tGeneralRunsOnly;
-    if (!standsAgain && !(changed.toEnglish > 0 && StandsAsPutBack(out, layout, &judgedRuns)) &&
-        PutBackLine(out, &again, layout, nullptr, nullptr, &judgedRuns) != out) {
-        judged.evidence = kNoEvidence;
-        return judged;
+    if (!standsAgain && !(changed.toEnglish > 0 && StandsAsPutBack(out, layout, &judgedRuns))) {
+        thread_local std::u16string twice;
+        PutBackLine(out, &twice, &again, layout, nullptr, nullptr, &judgedRuns);
+        if (twice != out) {
+            judged.text = std::u16string(line);
+            judged.evidence = kNoEvidence;
+            return judged;
+        }
     }
-    judged.original = std::move(judged.text);
+    judged.original = std::u16string(line);
     judged.text = std::move(out);
     judged.counts = changed;
     judged.evidence = gain < kSureGain ? kDoubtfulChange : kSureChange;
