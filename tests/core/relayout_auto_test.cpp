@@ -254,3 +254,19 @@ TEST(RelayoutAuto, RunsOfEveryShapeAreJudgedInOnePassAsTheGeneralCourseJudgesThe
         EXPECT_EQ(fast.evidence, general.evidence) << "case " << i;
     }
 }
+
+TEST(RelayoutAuto, CutsRunsAtEverySpaceAndTab) {
+    // Runs are cut wherever a space or a tab stands, four units or fewer
+    // from the line's start or from a unit past ASCII (an emoji's halves).
+    for (size_t pad = 0; pad < 5; ++pad) {
+        for (const char16_t* separator : {u" ", u"\t", u"  \t"}) {
+            const std::u16string typed = std::u16string(pad, u' ') + u"l;ylfu" + separator + u"8iy[\U0001F600" +
+                                         separator + u"ot" + separator + u"l;ylfu";
+            const std::u16string meant = std::u16string(pad, u' ') + u"สวัสดี" + separator + u"ครับ\U0001F600" +
+                                         separator + u"นะ" + separator + u"สวัสดี";
+            RelayoutCounts counts;
+            EXPECT_EQ(RelayoutLineAuto(typed, &counts), meant) << "pad " << pad;
+            EXPECT_EQ(counts.toThai, 4u) << "pad " << pad;
+        }
+    }
+}

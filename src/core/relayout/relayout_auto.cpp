@@ -81,6 +81,24 @@ constexpr double kScoreSlack = 8.0;
 // Signs that may stand around a run typed as they are.
 constexpr std::u16string_view kEdgeSigns = u"()[]{}<>\"'.,:;!?";
 constexpr size_t kMostEdgeSigns = 3;
+constexpr std::array<bool, 128> MakeEdgeSigns() {
+    std::array<bool, 128> t{};
+    for (char16_t c : kEdgeSigns) t[c] = true;
+    return t;
+}
+constexpr std::array<bool, 128> kIsEdgeSign = MakeEdgeSigns();
+
+// How many of the signs at the start of the run, and then at its end, may
+// stand around it typed as they are: up to kMostEdgeSigns each.
+void CountEdgeSigns(std::u16string_view run, size_t* leading, size_t* trailing) {
+    const auto edge = [](char16_t c) { return c < 0x80 && kIsEdgeSign[c]; };
+    const size_t length = run.size();
+    size_t head = 0, tail = 0;
+    while (head < kMostEdgeSigns && head < length && edge(run[head])) ++head;
+    while (tail < kMostEdgeSigns && tail + head < length && edge(run[length - 1 - tail])) ++tail;
+    *leading = head;
+    *trailing = tail;
+}
 // How much better a reading that turns the signs around a run must read than
 // the one that keeps them.
 constexpr double kEdgeMargin = 4.0;
@@ -114,6 +132,22 @@ struct Run {
 };
 
 bool IsRunSeparator(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r'; }
+
+// Where the run that starts at `start` ends: at the next separator, or the
+// line's end. Four units are looked at together while none of them is a
+// space or below (the separators are).
+size_t RunEnd(std::u16string_view line, size_t start) {
+    size_t end = start;
+    for (; end + 4 <= line.size(); end += 4) {
+        uint64_t four;
+        std::memcpy(&four, line.data() + end, sizeof four);
+        // A unit of 0x20 or less sets its top bit here (units of 0x8000 and
+        // up may too, and are looked at one by one).
+        if (((four - 0x0021002100210021u) & 0x8000800080008000u) != 0) break;
+    }
+    while (end < line.size() && !IsRunSeparator(line[end])) ++end;
+    return end;
+}
 bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsAsciiLetter(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
 bool IsThaiUnit(char16_t c) { return c >= 0x0E01 && c <= 0x0E5B; }
@@ -1034,15 +1068,7 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     r->scoredAge = tScores.age;
     // The signs around a run of US keys, as JudgeRun finds them.
     size_t leading = 0, trailing = 0;
-    if (direction == kToThai) {
-        while (leading < kMostEdgeSigns && leading < length && kEdgeSigns.find(run[leading]) != std::u16string_view::npos) {
-            ++leading;
-        }
-        while (trailing < kMostEdgeSigns && trailing + leading < length &&
-               kEdgeSigns.find(run[length - 1 - trailing]) != std::u16string_view::npos) {
-            ++trailing;
-        }
-    }
+    if (direction == kToThai) CountEdgeSigns(run, &leading, &trailing);
     const bool edged = leading + trailing > 0 && leading + trailing < length;
     if (!edged) {
         if (!FarApartRun(stands, reads, direction, letter, r)) {
@@ -1155,13 +1181,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     // The readings: the whole run, and the run within the signs around it
     // kept as typed; to English, also with only its Thai put back.
     size_t leading = 0, trailing = 0;
-    while (leading < kMostEdgeSigns && leading < length && kEdgeSigns.find(run[leading]) != std::u16string_view::npos) {
-        ++leading;
-    }
-    while (trailing < kMostEdgeSigns && trailing + leading < length &&
-           kEdgeSigns.find(run[length - 1 - trailing]) != std::u16string_view::npos) {
-        ++trailing;
-    }
+    CountEdgeSigns(run, &leading, &trailing);
     struct Candidate {
         size_t first, last;
         bool thaiOnly;
@@ -1770,8 +1790,7 @@ void JudgeRuns(std::u16string_view line, KeyLayout layout, std::vector<Run>* jud
             ++i;
             continue;
         }
-        size_t end = i;
-        while (end < line.size() && !IsRunSeparator(line[end])) ++end;
+        const size_t end = RunEnd(line, i);
         if (before) {
             while (j < before->runs.size() && before->runs[j].start < i) ++j;
         }
