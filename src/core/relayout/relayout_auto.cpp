@@ -496,7 +496,8 @@ void Restart(ScoredText* s, TextModelId id, uint64_t hash, std::u16string_view t
     s->id = id;
     s->model = ModelOf(id);
     s->hash = hash;
-    s->text.assign(text);
+    s->text.resize(text.size());
+    std::copy(text.begin(), text.end(), s->text.begin());
     s->steps.clear();
     s->ended = false;
     s->scored = false;
