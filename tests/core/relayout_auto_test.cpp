@@ -231,6 +231,23 @@ TEST(RelayoutAuto, ALinePutBackStandsWhenJudgedAgain) {
     const std::u16string out = RelayoutLineAuto(line, &once);
     EXPECT_EQ(RelayoutLineAuto(out, &again), out);
     EXPECT_EQ(JudgeLineAuto(line).text, JudgeLineAutoGeneral(line).text);
+    // Runs put back whole (ห้ำ as she, ้ as h), each gaining, beside runs left
+    // as they were that read right alone (tssssso, $): judged again, what
+    // those gain beside their neighbours turns them, so the line stays as
+    // typed, as the general course leaves it.
+    const char16_t mixed[] = {
+        0x0E2B, 0x0E49, 0x0E33, 0x0020, 0x0E49, 0x0020, 0x0020, 0x0020, 0x0020, 0x0040, 0x0020, 0x0020, 0x0028,
+        0x0020, 0x0020, 0x0024, 0x0020, 0x0020, 0xDC00, 0xDC00, 0x0079, 0x0E19, 0x0E30, 0x0040, 0x0E30, 0x002A,
+        0xDC00, 0x002E, 0x0020, 0x0E01, 0x004F, 0x0020, 0x0074, 0x0073, 0x0073, 0x0073, 0x0073, 0x0073, 0x006F,
+    };
+    const std::u16string typed(mixed, std::size(mixed));
+    RelayoutCounts first, second;
+    const std::u16string back = RelayoutLineAuto(typed, &first);
+    EXPECT_EQ(back, typed);
+    EXPECT_EQ(RelayoutLineAuto(back, &second), back);
+    const JudgedLine fast = JudgeLineAuto(typed), general = JudgeLineAutoGeneral(typed);
+    EXPECT_EQ(fast.text, general.text);
+    EXPECT_EQ(fast.evidence, general.evidence);
 }
 
 TEST(RelayoutAuto, RunsOfEveryShapeAreJudgedInOnePassAsTheGeneralCourseJudgesThem) {

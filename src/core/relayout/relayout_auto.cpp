@@ -122,6 +122,8 @@ struct Run {
     bool showSigns = false; // to Thai: signs typed for show too
     bool identifier = false; // kept as it is, and counts as a run that reads right
     bool farAhead = false;   // its whole reading came far ahead of it (FarApart)
+    bool turnsBack = false;  // its whole reading is known to turn every unit back (TurnsEveryUnit)
+    bool plain = false;      // judged in one pass, by the run alone (JudgePlainRun)
     bool weak = false;     // too short, or without a letter, to be evidence of its own
     double ownGain = 0;      // the gain before a short run's is bounded
     // The line's scores of the run as it stands and of its whole reading,
@@ -740,10 +742,15 @@ struct KeyTable {
     unsigned char usKey[128];        // IsUsKeyChar of each ASCII unit
     unsigned char thaiKey[256];      // IsThaiKeyChar, as thaiToUs
     unsigned char turnsUs[128];      // usKey, where the key gives another unit
+    // Whether the unit's key in the other layout gives it back the other way
+    // round: for each ASCII unit a Thai unit, for each Thai one (indexed as
+    // thaiToUs) an ASCII letter.
+    unsigned char usTurnsBack[128];
+    unsigned char thaiTurnsBack[256];
 };
 
 KeyTable MakeKeyTable(KeyLayout layout) {
-    KeyTable t;
+    KeyTable t{};
     t.layout = layout;
     for (char16_t c = 0; c < 0x80; ++c) {
         t.usToThai[c] = UsKeyToThai(c, layout);
@@ -754,6 +761,14 @@ KeyTable MakeKeyTable(KeyLayout layout) {
         const char16_t thai = static_cast<char16_t>(0x0E00 + c);
         t.thaiToUs[0x80 + c] = ThaiKeyToUs(thai, layout);
         t.thaiKey[0x80 + c] = IsThaiKeyChar(thai, layout);
+    }
+    for (char16_t c = 0; c < 0x80; ++c) {
+        const char16_t thai = t.usToThai[c], us = t.thaiToUs[0x80 + (c & 0x7F)];
+        t.usTurnsBack[c] = t.usKey[c] && thai >= 0x0E01 && thai <= 0x0E5B && t.thaiKey[0x80 + (thai - 0x0E00)] &&
+                           t.thaiToUs[0x80 + (thai - 0x0E00)] == c;
+        const char16_t self = static_cast<char16_t>(0x0E00 + c);
+        t.thaiTurnsBack[0x80 + c] = t.thaiKey[0x80 + c] && us < 0x80 && ((us | 0x20) >= u'a' && (us | 0x20) <= u'z') &&
+                                    t.usKey[us] && t.usToThai[us] == self;
     }
     return t;
 }
@@ -1034,6 +1049,7 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     reading.resize(length);
     char16_t* o = reading.data();
     bool letter = false;
+    unsigned char turnsBack = 1;
     Direction direction;
     if (IsThaiUnit(run[0])) {
         direction = kToEnglish;
@@ -1044,6 +1060,7 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
             if (!keys.thaiKey[k] || keys.thaiToUs[k] == c) return false;
             o[i] = keys.thaiToUs[k];
             letter = letter || !IsThaiDigit(c);
+            turnsBack &= keys.thaiTurnsBack[k];
         }
     } else {
         direction = kToThai;
@@ -1058,6 +1075,7 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
             o[i] = keys.usToThai[c];
             letter = letter || isLetter;
             shape += kShapeOf[c];
+            turnsBack &= keys.usTurnsBack[c];
         }
         if (MayBeProtected(run, shape) && IsProtectedRun(run)) return false;
         if (MayBeIdentifier(run, shape) && IsIdentifierRun(run, keys.layout)) return false;
@@ -1067,6 +1085,8 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     r->scored[0] = &stands;
     r->scored[1] = &reads;
     r->scoredAge = tScores.age;
+    r->turnsBack = turnsBack != 0;
+    r->plain = true;
     // The signs around a run of US keys, as JudgeRun finds them.
     size_t leading = 0, trailing = 0;
     if (direction == kToThai) CountEdgeSigns(run, &leading, &trailing);
@@ -1154,8 +1174,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
         // It reads right, and stops a stretch of wrong runs as such a run does.
         // A short one (`ID`, `v6`) is no evidence either way.
         r.identifier = true;
-        bool letter = false;
-        for (char16_t c : run) letter = letter || IsAsciiLetter(c);
+        const bool letter = std::any_of(run.begin(), run.end(), IsAsciiLetter);
         r.gain = letter && length < 4 ? 0.0 : -kMostLoss;
         return r;
     }
@@ -1226,8 +1245,8 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     // run's reading is its only one, or its other is that within the signs
     // around a run of US keys, that reading far ahead is taken at once, as
     // JudgePlainRun takes it.
-    bool letter = false;
-    for (char16_t c : run) letter = letter || IsAsciiLetter(c) || (IsThaiUnit(c) && !IsThaiDigit(c));
+    const bool letter =
+        std::any_of(run.begin(), run.end(), [](char16_t c) { return IsAsciiLetter(c) || (IsThaiUnit(c) && !IsThaiDigit(c)); });
     const size_t core = CoreLength(run, leading, trailing);
     const bool edged = direction == kToThai && count == 2 && weighed == 2;
     if (const Apart apart = FarApart(stands, reads, !anyKept && !seen[0] && (weighed == 1 || edged)); apart != kClose) {
@@ -1338,7 +1357,11 @@ struct RunText {
     ScoredText* text[2] = {nullptr, nullptr};  // the line's record of each text, where it has a model
     int model[2] = {kNoModel, kNoModel};
     bool weak = false;  // a run of one or two letters, or none
-    bool decisive = false;  // no short run, and its reading came far ahead (kFarAheadGain) or loses kMostLoss
+    // No short run, and its reading came far ahead (FarApart), or loses
+    // kMostLoss. Not one that gains kFarAheadGain or more weighed whole: a
+    // gain at its most (StandsAsPutBack) may reach that where the true one
+    // does not, and must not take away what runs side by side gain.
+    bool decisive = false;
 };
 
 int ModelOfKept(std::u16string_view run) {
@@ -1354,7 +1377,7 @@ RunText TextOf(std::u16string_view line, const Run& r, KeyLayout layout) {
     RunText t;
     const std::u16string_view run = line.substr(r.start, r.length);
     t.weak = r.weak;
-    t.decisive = r.direction != kKeep && !r.weak && (r.gain >= kFarAheadGain || r.gain <= -kMostLoss);
+    t.decisive = r.direction != kKeep && !r.weak && (r.farAhead || r.gain <= -kMostLoss);
     if (r.direction == kKeep) {
         t.model[0] = t.model[1] = ModelOfKept(run);
         t.weak = r.length <= kShortRun || t.model[0] == kNoModel;
@@ -1618,81 +1641,25 @@ struct JudgedRuns {
     std::u16string_view line;
     std::vector<Run> runs;
     std::vector<unsigned char> putBack;
-    bool standsAgain = false;  // see StandsAgain
 };
 
-// What TurnsEveryUnit lets a reading hold besides units turned to the other
-// layout: nothing, or, to Thai, also the ASCII signs that the Thai layout's
-// keys give (`-` for 3, `/` for 2, `.` for `"`), each back to its typed key,
-// beside at least one Thai unit.
-enum Besides { kTurnedOnly, kLayoutSigns };
-
 // Whether `reading`, put back from the run `typed` in `direction`, turns
-// every unit of it, each back to its typed unit the other way round (but what
-// `besides` lets it hold): then, judged again, the run's whole reading is
-// `typed`, and but for signs the run's two texts are the same the other way
-// round.
+// every unit of it, each back to its typed unit the other way round: then,
+// judged again, the run's whole reading is `typed`, and the run's two texts
+// are the same the other way round.
 bool TurnsEveryUnit(std::u16string_view typed, std::u16string_view reading, Direction direction,
-                    const KeyTable& keys, Besides besides = kTurnedOnly) {
-    bool thai = false;
+                    const KeyTable& keys) {
     for (size_t i = 0; i < typed.size(); ++i) {
         const char16_t c = reading[i], was = typed[i];
         if (direction == kToThai) {
-            if (was >= 0x80) return false;
-            if (IsThaiUnit(c)) {
-                const size_t k = 0x80 + (c - 0x0E00);
-                if (!keys.thaiKey[k] || keys.thaiToUs[k] != was) return false;
-                thai = true;
-            } else if (besides != kLayoutSigns || c >= 0x80 || c == was || IsAsciiLetter(c) || IsNeutral(reading, i) ||
-                       keys.thaiToUs[c] != was) {
-                return false;
-            }
+            if (was >= 0x80 || !IsThaiUnit(c)) return false;
+            const size_t k = 0x80 + (c - 0x0E00);
+            if (!keys.thaiKey[k] || keys.thaiToUs[k] != was) return false;
         } else if (!IsAsciiLetter(c) || c == was || !keys.usKey[c] || keys.usToThai[c] != was) {
             return false;
         }
     }
-    return thai || besides != kLayoutSigns;
-}
-
-// Whether a line put back stands when judged again, shown by its runs alone.
-// Judged again, a run put back whole, each unit turned, has its two texts the
-// other way round: what it stands as now was its reading, weighed by the one
-// model, and its reading is what it stood as, weighed now by the English or
-// the Thai model alone. So it gains no more going back than it gained coming
-// (and a run that came far ahead now comes far behind, over the same steps).
-// So too a run that came far ahead with some of its keys read as the ASCII
-// signs the Thai layout gives (kLayoutSigns), where that is no protected run:
-// judged again, it has another reading besides, its Thai alone with the
-// signs kept, but its whole reading comes far behind over the same steps,
-// which ends its judging before any other reading is weighed. Where each run
-// put back so gained, each but short ones (of one or two characters, which
-// weigh too little to pay for a stretch of their own), and each run left as
-// it was reads right (a gain of nothing or less) and keeps its judgement
-// (JudgeRuns keeps it for all runs but those of the Thai layout's keys), no
-// run of the line gains by going back. Only what runs side by side gain from each other (JoinGain) could
-// still move it; over the tests' 155,000 lines put back so, none moved.
-// `texts` are the runs' texts (TextOf), and the line is the one typed.
-bool StandsAgain(std::u16string_view line, const std::vector<Run>& runs, const std::vector<RunText>& texts,
-                 const std::vector<unsigned char>& putBack, const KeyTable& keys) {
-    bool gained = false;
-    for (size_t k = 0; k < runs.size(); ++k) {
-        const Run& r = runs[k];
-        if (putBack[k]) {
-            if (r.first != 0 || r.last != r.length || r.thaiOnly || r.showSigns) return false;
-            const std::u16string_view typed = line.substr(r.start, r.length), reading = texts[k].text[1]->text;
-            if (!TurnsEveryUnit(typed, reading, r.direction, keys) &&
-                !(r.farAhead && r.direction == kToThai && TurnsEveryUnit(typed, reading, kToThai, keys, kLayoutSigns) &&
-                  !IsProtectedRun(reading))) {
-                return false;
-            }
-            if (r.length <= kShortRun) continue;
-            if (r.weak || r.gain < 0) return false;
-            gained = true;
-        } else if (r.direction == kToEnglish || r.gain > 0) {
-            return false;
-        }
-    }
-    return gained;
+    return true;
 }
 
 // A line put back is judged again (JudgeLineAuto), and the runs put back in
@@ -1701,7 +1668,10 @@ bool StandsAgain(std::u16string_view line, const std::vector<Run>& runs, const s
 // it was typed. Where that leaves JudgeRun a single course to take, the
 // functions below take it on the line's records of the two texts, without
 // reading, cutting and looking up the run anew. Each gives JudgeRun's Run in
-// *r, and true; or false where the run is not such a one.
+// *r, and true; or false where the run is not such a one. A run whose reading
+// came far ahead of it (`before.farAhead`) now comes far behind over the very
+// steps FarApart took: the sums over them are the same, each step's sign
+// turned.
 //
 // The run at `start` judged to stay as it is, with the line's records of it
 // as it stands and of its reading.
@@ -1732,13 +1702,14 @@ bool JudgePutBackThaiRun(std::u16string_view line, size_t start, size_t length, 
         return false;
     }
     const std::u16string_view run = line.substr(start, length);
-    if (!TurnsEveryUnit(typed, run, kToThai, keys)) return false;
-    bool letter = false;
-    for (char16_t c : run) letter = letter || !IsThaiDigit(c);
+    if (!before.turnsBack && !TurnsEveryUnit(typed, run, kToThai, keys)) return false;
+    const bool letter = !std::all_of(run.begin(), run.end(), IsThaiDigit);
     ScoredText& stands = *before.scored[1];
     ScoredText& reads = *before.scored[0];
     *r = KeptRun(start, length, stands, reads);
-    if (!FarApartRun(stands, reads, kToEnglish, letter, r)) {
+    if (before.farAhead) {
+        JudgeFarApart(kFarBehind, kToEnglish, stands.text, reads.text, {}, 0, 0, letter, r);
+    } else if (!FarApartRun(stands, reads, kToEnglish, letter, r)) {
         WeighSingleReading(stands, reads, kToEnglish, length, false, letter, r);
     }
     return true;
@@ -1760,13 +1731,15 @@ bool JudgePutBackEnglishRun(std::u16string_view line, size_t start, size_t lengt
     }
     const KeyTable& keys = KeysOf(layout);
     const std::u16string_view run = line.substr(start, length);
-    if (!TurnsEveryUnit(typed, run, kToEnglish, keys)) return false;
+    if (!before.turnsBack && !TurnsEveryUnit(typed, run, kToEnglish, keys)) return false;
     const size_t upper = static_cast<size_t>(std::count_if(run.begin(), run.end(), IsAsciiUpper));
     if (IsLetterIdentifier(run, upper, keys)) return false;
     ScoredText& stands = *before.scored[1];
     ScoredText& reads = *before.scored[0];
     *r = KeptRun(start, length, stands, reads);
-    if (!FarApartRun(stands, reads, kToThai, true, r)) {
+    if (before.farAhead) {
+        JudgeFarApart(kFarBehind, kToThai, stands.text, reads.text, {}, 0, 0, true, r);
+    } else if (!FarApartRun(stands, reads, kToThai, true, r)) {
         WeighSingleReading(stands, reads, kToThai, length, atMost, true, r);
     }
     return true;
@@ -1777,9 +1750,9 @@ bool JudgePutBackEnglishRun(std::u16string_view line, size_t start, size_t lengt
 // `before`, its runs put back there are judged on the texts judging them
 // scored where JudgePutBackThaiRun or JudgePutBackEnglishRun can; and, without
 // `atMost`, the runs left as they were keep their judgement, but for those
-// of the Thai layout's keys: only for those does JudgeRun look beyond the
-// run itself (at whether a bracket or quotation mark lacks its partner in
-// the line).
+// of the Thai layout's keys judged the general way: only for those does
+// JudgeRun look beyond the run itself (at whether a bracket or quotation mark
+// lacks its partner in the line).
 void JudgeRuns(std::u16string_view line, KeyLayout layout, std::vector<Run>* judged, bool atMost = false,
                const JudgedRuns* before = nullptr) {
     std::vector<Run>& runs = *judged;
@@ -1806,7 +1779,7 @@ void JudgeRuns(std::u16string_view line, KeyLayout layout, std::vector<Run>* jud
                     i = end;
                     continue;
                 }
-            } else if (!atMost && was.direction != kToEnglish) {
+            } else if (!atMost && (was.direction != kToEnglish || was.plain)) {
                 runs.push_back(was);
                 i = end;
                 continue;
@@ -1913,7 +1886,6 @@ void PutBackLine(std::u16string_view line, std::u16string* out, RelayoutCounts* 
     }
     // Only a line that changed is judged again.
     if (judged && !judged->putBack.empty()) {
-        judged->standsAgain = StandsAgain(line, runs, texts, judged->putBack, KeysOf(layout));
         judged->line = line;
         judged->runs.swap(runs);
     }
@@ -2010,7 +1982,6 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     // of very many runs, their room goes.
     thread_local JudgedRuns judgedRuns;
     judgedRuns.putBack.clear();
-    judgedRuns.standsAgain = false;
     if (judgedRuns.runs.capacity() > kMostKeptRuns || tLineScratch.runs.capacity() > kMostKeptRuns) {
         judgedRuns.runs = {};
         tLineScratch = {};
@@ -2026,12 +1997,11 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     // not (the runs' context moved), the judging is unsure: the line stays.
     // Runs put back in English hold text that other languages' model would
     // score anew; StandsAsPutBack mostly shows the line stands without it.
-    // Where the runs put back show it (StandsAgain), the line is not judged
-    // again; the general course judges every line put back again.
+    // What the runs put back gain alone does not show it: what they gain
+    // side by side (JoinGain) may turn the choice round.
     RelayoutCounts again;
     // Both judge the line's runs on what judging them before scored.
-    const bool standsAgain = judgedRuns.standsAgain && !tGeneralRunsOnly;
-    if (!standsAgain && !(changed.toEnglish > 0 && StandsAsPutBack(out, layout, &judgedRuns))) {
+    if (!(changed.toEnglish > 0 && StandsAsPutBack(out, layout, &judgedRuns))) {
         thread_local std::u16string twice;
         PutBackLine(out, &twice, &again, layout, nullptr, nullptr, &judgedRuns);
         if (twice != out) {

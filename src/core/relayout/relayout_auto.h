@@ -57,7 +57,6 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout = kKedmanee)
 // The same judgement reached the long way: every run judged by the general
 // course alone, and every line put back judged again whole, where
 // JudgeLineAuto takes a plain run (all Thai keys, or all US keys) in one pass
-// and, judging a line put back again, reuses what the first judging scored,
-// or does not judge it again where its runs show that it stands. The two
-// must agree exactly; tests hold them to it.
+// and, judging a line put back again, reuses what the first judging scored.
+// The two must agree exactly; tests hold them to it.
 JudgedLine JudgeLineAutoGeneral(std::u16string_view line, KeyLayout layout = kKedmanee);
