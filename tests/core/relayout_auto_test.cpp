@@ -211,6 +211,7 @@ TEST(RelayoutAuto, ALinePutBackStandsWhenJudgedAgain) {
         RelayoutCounts counts, again;
         const std::u16string once = Auto(lines[i], &counts);
         EXPECT_EQ(Auto(once.c_str(), &again), once) << "case " << i;
+        EXPECT_EQ(JudgeLineAuto(lines[i]).text, JudgeLineAutoGeneral(lines[i]).text) << "case " << i;
     }
     RelayoutCounts counts;
     EXPECT_EQ(Auto(u"l;ylfu\U0001F600 8iy[", &counts), u"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35\U0001F600 \u0E04\u0E23\u0E31\u0E1A");
@@ -248,6 +249,25 @@ TEST(RelayoutAuto, ALinePutBackStandsWhenJudgedAgain) {
     const JudgedLine fast = JudgeLineAuto(typed), general = JudgeLineAutoGeneral(typed);
     EXPECT_EQ(fast.text, general.text);
     EXPECT_EQ(fast.evidence, general.evidence);
+    // A run put back whose keys read as the Thai layout's signs (`[[[di!` as
+    // บบบกร+) without coming far ahead: judged again, it is weighed on all its
+    // readings, not taken as far behind.
+    const char16_t signs[] = {
+        0x0067, 0x0020, 0x0046, 0x0020, 0x0020, 0x005B, 0x005B, 0x005B, 0x0E37, 0x0020, 0x0020, 0x0020, 0x005B,
+        0x005B, 0x005B, 0x0E37, 0x0020, 0x0020, 0x0020, 0x005B, 0x005B, 0x005B, 0x0E37, 0x0020, 0x0020, 0x0020,
+        0x005B, 0x005B, 0x005B, 0x0E37, 0x005B, 0x005B, 0x0E19, 0x0020, 0x0020, 0x0020, 0x0020, 0x0020, 0x0051,
+        0x0020, 0x0020, 0x0021, 0x0020, 0x005B, 0x005B, 0x005B, 0x0E37, 0x005B, 0x005B, 0x0020, 0x0068, 0x005B,
+        0x005B, 0x005B, 0x005B, 0x005B, 0x0E37, 0x005B, 0x005B, 0x0020, 0x005B, 0x005B, 0x005B, 0x0064, 0x0069,
+        0x0021, 0x0020, 0x0020, 0x0020, 0x0020, 0x0020, 0x0020, 0x0020, 0x005B, 0x005B, 0x005B, 0x0E37, 0x0020,
+        0x0020, 0x0020, 0x005B, 0x0020, 0x005B, 0x005B, 0x005B, 0x0E37, 0x0020, 0x0020, 0x0020, 0x005B, 0x005B,
+        0x005B, 0x0E37, 0x005B, 0x005B, 0x0020, 0x005B, 0x005B, 0x005B, 0x005B, 0x005B, 0x0E37, 0x0E01, 0x005B,
+        0x005B, 0x0020, 0x005B, 0x005B, 0x005B, 0x0064, 0x0069, 0x0065, 0x0073, 0x002C,
+    };
+    const std::u16string keyed(signs, std::size(signs));
+    RelayoutCounts third, fourth;
+    const std::u16string put = RelayoutLineAuto(keyed, &third);
+    EXPECT_EQ(RelayoutLineAuto(put, &fourth), put);
+    EXPECT_EQ(JudgeLineAuto(keyed).text, JudgeLineAutoGeneral(keyed).text);
 }
 
 TEST(RelayoutAuto, RunsOfEveryShapeAreJudgedInOnePassAsTheGeneralCourseJudgesThem) {

@@ -1662,6 +1662,27 @@ bool TurnsEveryUnit(std::u16string_view typed, std::u16string_view reading, Dire
     return true;
 }
 
+// Whether `reading`, put back from the run `typed` to Thai, turns every unit
+// back to its typed key the other way round, where some of its units are the
+// ASCII signs that the Thai layout's keys give (`-` for 3, `/` for 2, `.` for
+// `"`), beside at least one Thai unit: judged again, its direction is to
+// English, and its whole reading is `typed`.
+bool TurnsBackWithSigns(std::u16string_view typed, std::u16string_view reading, const KeyTable& keys) {
+    bool thai = false;
+    for (size_t i = 0; i < typed.size(); ++i) {
+        const char16_t c = reading[i], was = typed[i];
+        if (was >= 0x80) return false;
+        if (IsThaiUnit(c)) {
+            const size_t k = 0x80 + (c - 0x0E00);
+            if (!keys.thaiKey[k] || keys.thaiToUs[k] != was) return false;
+            thai = true;
+        } else if (c >= 0x80 || c == was || IsAsciiLetter(c) || IsNeutral(reading, i) || keys.thaiToUs[c] != was) {
+            return false;
+        }
+    }
+    return thai;
+}
+
 // A line put back is judged again (JudgeLineAuto), and the runs put back in
 // it are the texts its judging scored, the other way round: a run of US keys
 // read whole as Thai is now that Thai, and its reading to English the run as
@@ -1691,7 +1712,9 @@ Run KeptRun(size_t start, size_t length, ScoredText& stands, ScoredText& reads) 
 // no unit of it is neutral or a sign around it; and its reading with only its
 // Thai put back is the whole reading. So its one reading is `typed`, scored
 // as English when `before` was judged, and the run as it stands is the Thai
-// that `before` was read as.
+// that `before` was read as. Or one whose reading came far ahead with some
+// keys read as the Thai layout's ASCII signs (TurnsBackWithSigns), where it
+// is no protected run: it comes far behind as JudgeRun finds it.
 bool JudgePutBackThaiRun(std::u16string_view line, size_t start, size_t length, const Run& before,
                      std::u16string_view typed, const KeyTable& keys, Run* r) {
     // before.scored holds records of the whole texts (no unit left out) from
@@ -1702,10 +1725,19 @@ bool JudgePutBackThaiRun(std::u16string_view line, size_t start, size_t length, 
         return false;
     }
     const std::u16string_view run = line.substr(start, length);
-    if (!before.turnsBack && !TurnsEveryUnit(typed, run, kToThai, keys)) return false;
-    const bool letter = !std::all_of(run.begin(), run.end(), IsThaiDigit);
     ScoredText& stands = *before.scored[1];
     ScoredText& reads = *before.scored[0];
+    if (!before.turnsBack && !TurnsEveryUnit(typed, run, kToThai, keys)) {
+        // Some keys read as the ASCII signs the Thai layout gives: besides
+        // its whole reading the run has another, its Thai alone with the
+        // signs kept. But where its whole reading came far ahead, it now
+        // comes far behind before the other is weighed.
+        if (!before.farAhead || !TurnsBackWithSigns(typed, run, keys) || IsProtectedRun(run)) return false;
+        *r = KeptRun(start, length, stands, reads);
+        JudgeFarApart(kFarBehind, kToEnglish, stands.text, reads.text, {}, 0, 0, true, r);
+        return true;
+    }
+    const bool letter = !std::all_of(run.begin(), run.end(), IsThaiDigit);
     *r = KeptRun(start, length, stands, reads);
     if (before.farAhead) {
         JudgeFarApart(kFarBehind, kToEnglish, stands.text, reads.text, {}, 0, 0, letter, r);
