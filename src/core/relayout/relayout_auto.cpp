@@ -956,32 +956,53 @@ bool StateFromLast(const CharModel& model, std::u16string_view text, size_t end,
 // (the signs there turned, or kept as typed), each scored as a line of its
 // own: stepped where they differ, and on until the model's states meet,
 // as the units between are scored the same in both.
-double EdgeReadingsApart(std::u16string_view whole, std::u16string_view within, size_t leading, size_t trailing) {
-    const CharModel& model = TextModel(kThaiModel);
-    const size_t n = whole.size(), tail = n - trailing;
+//
+// `whole` is the line's record of the whole reading: its steps known are
+// taken, and it is given its end and the state after it, which the choice
+// may ask for (EndOf, EndState).
+double EdgeReadingsApart(ScoredText& whole, std::u16string_view within, size_t leading, size_t trailing) {
+    const CharModel& model = *whole.model;
+    const std::u16string_view text = whole.text;
+    const size_t n = text.size(), tail = n - trailing;
     ModelState a = ModelStart(model), b = a;
     double apart = 0;
     size_t i = 0;
     for (; i < n && (i < leading || !(a == b)); ++i) {
-        apart += ModelStep(model, &a, whole[i]) - ModelStep(model, &b, within[i]);
+        float step;
+        if (i < whole.steps.size()) {
+            step = whole.steps[i].logProbability;
+            a = whole.steps[i].after;
+        } else {
+            step = ModelStep(model, &a, text[i]);
+        }
+        apart += step - ModelStep(model, &b, within[i]);
     }
     // Where the states meet well before the trailing units, the state before
     // those comes from the units just before them.
-    if (i < tail && StateFromLast(model, whole.substr(i), tail - i, &a)) {
+    if (i < tail && StateFromLast(model, text.substr(i), tail - i, &a)) {
         b = a;
         i = tail;
     }
-    for (; i < n; ++i) apart += ModelStep(model, &a, whole[i]) - ModelStep(model, &b, within[i]);
-    return apart + ModelEnd(model, a) - ModelEnd(model, b);
+    for (; i < n; ++i) apart += ModelStep(model, &a, text[i]) - ModelStep(model, &b, within[i]);
+    if (!whole.stated) {
+        whole.after = a;
+        whole.stated = true;
+    }
+    if (!whole.ended) {
+        whole.end = ModelEnd(model, a);
+        whole.ended = true;
+    }
+    return apart + whole.end - ModelEnd(model, b);
 }
 
-// *r for a run whose whole reading came far apart from it (FarApart), in
-// `direction`. Far behind, the reading loses kMostLoss. Far ahead, it gains
+// *r for a run whose whole reading (`reading`, the line's record of it) came
+// far apart from it (FarApart), in `direction`. Far behind, the reading loses
+// kMostLoss. Far ahead, it gains
 // kFarAheadGain, and *r takes it; or, where `within` is given (the reading
 // within the `leading` and `trailing` signs around a run of US keys), that
 // one where it reads as well as JudgeRun weighs the two (clearly better
 // where a sign is one that English writes).
-void JudgeFarApart(Apart apart, Direction direction, std::u16string_view run, std::u16string_view reading,
+void JudgeFarApart(Apart apart, Direction direction, std::u16string_view run, ScoredText& reading,
                    std::u16string_view within, size_t leading, size_t trailing, bool letter, Run* r) {
     const size_t length = run.size();
     r->direction = direction;
@@ -1015,7 +1036,7 @@ void JudgeFarApart(Apart apart, Direction direction, std::u16string_view run, st
 bool FarApartRun(ScoredText& stands, ScoredText& reads, Direction direction, bool letter, Run* r) {
     const Apart apart = FarApart(stands, reads, true);
     if (apart == kClose) return false;
-    JudgeFarApart(apart, direction, stands.text, reads.text, {}, 0, 0, letter, r);
+    JudgeFarApart(apart, direction, stands.text, reads, {}, 0, 0, letter, r);
     return true;
 }
 
@@ -1107,7 +1128,7 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
               reading.begin() + static_cast<std::ptrdiff_t>(length - trailing),
               within.begin() + static_cast<std::ptrdiff_t>(leading));
     if (const Apart apart = FarApart(stands, reads, true); apart != kClose) {
-        JudgeFarApart(apart, direction, run, reading, within, leading, trailing, letter, r);
+        JudgeFarApart(apart, direction, run, reads, within, leading, trailing, letter, r);
         return true;
     }
     const double asItStands = ScoreAsItStands(stands);
@@ -1250,7 +1271,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     const size_t core = CoreLength(run, leading, trailing);
     const bool edged = direction == kToThai && count == 2 && weighed == 2;
     if (const Apart apart = FarApart(stands, reads, !anyKept && !seen[0] && (weighed == 1 || edged)); apart != kClose) {
-        JudgeFarApart(apart, direction, run, readings[0], edged ? std::u16string_view(readings[1]) : std::u16string_view(),
+        JudgeFarApart(apart, direction, run, reads, edged ? std::u16string_view(readings[1]) : std::u16string_view(),
                       leading, trailing, letter, &r);
         return r;
     }
@@ -1734,13 +1755,13 @@ bool JudgePutBackThaiRun(std::u16string_view line, size_t start, size_t length, 
         // comes far behind before the other is weighed.
         if (!before.farAhead || !TurnsBackWithSigns(typed, run, keys) || IsProtectedRun(run)) return false;
         *r = KeptRun(start, length, stands, reads);
-        JudgeFarApart(kFarBehind, kToEnglish, stands.text, reads.text, {}, 0, 0, true, r);
+        JudgeFarApart(kFarBehind, kToEnglish, stands.text, reads, {}, 0, 0, true, r);
         return true;
     }
     const bool letter = !std::all_of(run.begin(), run.end(), IsThaiDigit);
     *r = KeptRun(start, length, stands, reads);
     if (before.farAhead) {
-        JudgeFarApart(kFarBehind, kToEnglish, stands.text, reads.text, {}, 0, 0, letter, r);
+        JudgeFarApart(kFarBehind, kToEnglish, stands.text, reads, {}, 0, 0, letter, r);
     } else if (!FarApartRun(stands, reads, kToEnglish, letter, r)) {
         WeighSingleReading(stands, reads, kToEnglish, length, false, letter, r);
     }
@@ -1770,7 +1791,7 @@ bool JudgePutBackEnglishRun(std::u16string_view line, size_t start, size_t lengt
     ScoredText& reads = *before.scored[0];
     *r = KeptRun(start, length, stands, reads);
     if (before.farAhead) {
-        JudgeFarApart(kFarBehind, kToThai, stands.text, reads.text, {}, 0, 0, true, r);
+        JudgeFarApart(kFarBehind, kToThai, stands.text, reads, {}, 0, 0, true, r);
     } else if (!FarApartRun(stands, reads, kToThai, true, r)) {
         WeighSingleReading(stands, reads, kToThai, length, atMost, true, r);
     }
