@@ -99,6 +99,7 @@ void CountEdgeSigns(std::u16string_view run, size_t* leading, size_t* trailing) 
     *leading = head;
     *trailing = tail;
 }
+
 // How much better a reading that turns the signs around a run must read than
 // the one that keeps them.
 constexpr double kEdgeMargin = 4.0;
@@ -134,6 +135,10 @@ struct Run {
 };
 
 bool IsRunSeparator(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r'; }
+bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsAsciiLetter(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
+bool IsThaiUnit(char16_t c) { return c >= 0x0E01 && c <= 0x0E5B; }
+bool IsThaiDigit(char16_t c) { return c >= 0x0E50 && c <= 0x0E59; }
 
 // Where the run that starts at `start` ends: at the next separator, or the
 // line's end. Four units are looked at together while none of them is a
@@ -150,10 +155,6 @@ size_t RunEnd(std::u16string_view line, size_t start) {
     while (end < line.size() && !IsRunSeparator(line[end])) ++end;
     return end;
 }
-bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsAsciiLetter(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
-bool IsThaiUnit(char16_t c) { return c >= 0x0E01 && c <= 0x0E5B; }
-bool IsThaiDigit(char16_t c) { return c >= 0x0E50 && c <= 0x0E59; }
 
 bool StartsWithNoCase(std::u16string_view run, std::u16string_view prefix) {
     if (run.size() < prefix.size()) return false;
@@ -763,12 +764,12 @@ KeyTable MakeKeyTable(KeyLayout layout) {
         t.thaiKey[0x80 + c] = IsThaiKeyChar(thai, layout);
     }
     for (char16_t c = 0; c < 0x80; ++c) {
-        const char16_t thai = t.usToThai[c], us = t.thaiToUs[0x80 + (c & 0x7F)];
+        const char16_t thai = t.usToThai[c];
         t.usTurnsBack[c] = t.usKey[c] && thai >= 0x0E01 && thai <= 0x0E5B && t.thaiKey[0x80 + (thai - 0x0E00)] &&
                            t.thaiToUs[0x80 + (thai - 0x0E00)] == c;
-        const char16_t self = static_cast<char16_t>(0x0E00 + c);
-        t.thaiTurnsBack[0x80 + c] = t.thaiKey[0x80 + c] && us < 0x80 && ((us | 0x20) >= u'a' && (us | 0x20) <= u'z') &&
-                                    t.usKey[us] && t.usToThai[us] == self;
+        const char16_t self = static_cast<char16_t>(0x0E00 + c), us = t.thaiToUs[0x80 + c];
+        t.thaiTurnsBack[0x80 + c] =
+            t.thaiKey[0x80 + c] && us < 0x80 && IsAsciiLetter(us) && t.usKey[us] && t.usToThai[us] == self;
     }
     return t;
 }
@@ -997,11 +998,10 @@ double EdgeReadingsApart(ScoredText& whole, std::u16string_view within, size_t l
 
 // *r for a run whose whole reading (`reading`, the line's record of it) came
 // far apart from it (FarApart), in `direction`. Far behind, the reading loses
-// kMostLoss. Far ahead, it gains
-// kFarAheadGain, and *r takes it; or, where `within` is given (the reading
-// within the `leading` and `trailing` signs around a run of US keys), that
-// one where it reads as well as JudgeRun weighs the two (clearly better
-// where a sign is one that English writes).
+// kMostLoss. Far ahead, it gains kFarAheadGain, and *r takes it; or, where
+// `within` is given (the reading within the `leading` and `trailing` signs
+// around a run of US keys), that one where it reads as well as JudgeRun
+// weighs the two (clearly better where a sign is one that English writes).
 void JudgeFarApart(Apart apart, Direction direction, std::u16string_view run, ScoredText& reading,
                    std::u16string_view within, size_t leading, size_t trailing, bool letter, Run* r) {
     const size_t length = run.size();
