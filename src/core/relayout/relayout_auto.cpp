@@ -499,8 +499,8 @@ void Restart(ScoredText* s, TextModelId id, uint64_t hash, std::u16string_view t
     s->id = id;
     s->model = ModelOf(id);
     s->hash = hash;
-    s->text.resize(text.size());
-    std::copy(text.begin(), text.end(), s->text.begin());
+    s->text.clear();
+    s->text.append(text);
     s->steps.clear();
     s->ended = false;
     s->scored = false;
@@ -1446,10 +1446,17 @@ ModelState EndState(const RunText& t, int s) {
 // alone, not by what they gain side by side. Never less than nothing: the
 // Thai model sees few spaces, and English reads other languages' words side
 // by side as unlikely, which says nothing of the layout.
-double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
+[[gnu::noinline]] double JoinGainOfTexts(const RunText& a, int sa, const RunText& b, int sb);
+inline double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
     if (a.model[sa] == kNoModel || a.model[sa] != b.model[sb] || (a.weak && b.weak) || (a.decisive && b.decisive)) {
         return 0.0;
     }
+    return JoinGainOfTexts(a, sa, b, sb);
+}
+
+// JoinGain of two texts one model reads, out of line: most joins end at the
+// tests above.
+double JoinGainOfTexts(const RunText& a, int sa, const RunText& b, int sb) {
     // b's text alone is its steps from the line start.
     ScoredText& alone = *b.text[sb];
     const CharModel& model = *alone.model;
