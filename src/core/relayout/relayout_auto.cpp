@@ -258,6 +258,13 @@ size_t CasePairs(std::u16string_view text) {
     return pairs;
 }
 
+// Whether `text` is three or more of one unit, whose key gives `thai`, a tone
+// mark or a vowel sign written above or below (`jjjj`).
+bool IsRepeatedMark(std::u16string_view text, char16_t thai) {
+    if (text.size() < 3 || std::any_of(text.begin(), text.end(), [&](char16_t c) { return c != text[0]; })) return false;
+    return (thai >= 0x0E31 && thai <= 0x0E3A && thai != 0x0E32 && thai != 0x0E33) || (thai >= 0x0E47 && thai <= 0x0E4E);
+}
+
 // Runs of US keys that read as what they are in text of any language, and
 // that no Thai typed on US keys looks like: all capitals (`LABEL`, `ID`),
 // letters and digits taken in turn (`x8r8g8b8`, `m68k`), lists of short
@@ -326,15 +333,7 @@ bool IsIdentifierRun(std::u16string_view run, KeyLayout layout) {
         }
     }
     // One tone mark or vowel sign over and over.
-    if (core.size() >= 3) {
-        bool same = true;
-        for (size_t i = 1; i < core.size() && same; ++i) same = core[i] == core[0];
-        const char16_t thai = UsKeyToThai(core[0], layout);
-        if (same && ((thai >= 0x0E31 && thai <= 0x0E3A && thai != 0x0E32 && thai != 0x0E33) || (thai >= 0x0E47 && thai <= 0x0E4E))) {
-            return true;
-        }
-    }
-    return false;
+    return core.size() >= 3 && IsRepeatedMark(core, UsKeyToThai(core[0], layout));
 }
 
 // What IsIdentifierRun's tests look at first, summed over a run of ASCII
@@ -805,22 +804,8 @@ inline bool IsThaiKey(char16_t c, const KeyTable& keys) {
 // and of one tone mark or vowel sign over and over can hold.
 bool IsLetterIdentifier(std::u16string_view run, size_t upper, const KeyTable& keys) {
     if (run.size() >= 2 && upper == run.size()) return true;
-    if (upper >= 3) {
-        size_t casePairs = 0;
-        for (size_t i = 0; i + 1 < run.size(); ++i) {
-            if (run[i] != run[i + 1] && (run[i] | 0x20) == (run[i + 1] | 0x20)) {
-                ++casePairs;
-                ++i;
-            }
-        }
-        if (casePairs >= 3) return true;
-    }
-    if (run.size() < 3) return false;
-    for (size_t i = 1; i < run.size(); ++i) {
-        if (run[i] != run[0]) return false;
-    }
-    const char16_t thai = keys.usToThai[run[0]];
-    return (thai >= 0x0E31 && thai <= 0x0E3A && thai != 0x0E32 && thai != 0x0E33) || (thai >= 0x0E47 && thai <= 0x0E4E);
+    if (upper >= 3 && CasePairs(run) >= 3) return true;
+    return run.size() >= 3 && IsRepeatedMark(run, keys.usToThai[run[0]]);
 }
 
 // Whether run[i] is one of three or more of the same US sign in a row whose
@@ -1734,6 +1719,18 @@ Run KeptRun(size_t start, size_t length, ScoredText& stands, ScoredText& reads) 
     return r;
 }
 
+// *r, a run put back from `before` with a single reading, judged again in
+// `direction` on the records of its texts the other way round: far behind
+// where `before` came far ahead, else as JudgeRun weighs a single reading.
+void JudgeAgain(const Run& before, ScoredText& stands, ScoredText& reads, Direction direction, bool atMost,
+                bool letter, Run* r) {
+    if (before.farAhead) {
+        JudgeFarApart(kFarBehind, direction, stands.text, reads, {}, 0, 0, letter, r);
+    } else if (!FarApartRun(stands, reads, direction, letter, r)) {
+        WeighSingleReading(stands, reads, direction, r->length, atMost, letter, r);
+    }
+}
+
 // A run read to Thai whole (`before`, typed as `typed`) whose reading holds
 // Thai units only, each a key of the layout that gives `typed` back: it
 // holds no ASCII, so it is no protected run; its direction is to English;
@@ -1767,11 +1764,7 @@ bool JudgePutBackThaiRun(std::u16string_view line, size_t start, size_t length, 
     }
     const bool letter = !std::all_of(run.begin(), run.end(), IsThaiDigit);
     *r = KeptRun(start, length, stands, reads);
-    if (before.farAhead) {
-        JudgeFarApart(kFarBehind, kToEnglish, stands.text, reads, {}, 0, 0, letter, r);
-    } else if (!FarApartRun(stands, reads, kToEnglish, letter, r)) {
-        WeighSingleReading(stands, reads, kToEnglish, length, false, letter, r);
-    }
+    JudgeAgain(before, stands, reads, kToEnglish, false, letter, r);
     return true;
 }
 
@@ -1797,11 +1790,7 @@ bool JudgePutBackEnglishRun(std::u16string_view line, size_t start, size_t lengt
     ScoredText& stands = *before.scored[1];
     ScoredText& reads = *before.scored[0];
     *r = KeptRun(start, length, stands, reads);
-    if (before.farAhead) {
-        JudgeFarApart(kFarBehind, kToThai, stands.text, reads, {}, 0, 0, true, r);
-    } else if (!FarApartRun(stands, reads, kToThai, true, r)) {
-        WeighSingleReading(stands, reads, kToThai, length, atMost, true, r);
-    }
+    JudgeAgain(before, stands, reads, kToThai, atMost, true, r);
     return true;
 }
 
