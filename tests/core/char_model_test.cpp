@@ -264,12 +264,22 @@ TEST(CharModel, ManySymbolsInOneWalkAsOneAtATime) {
 // states of every depth (no context, the line start, deep into Thai, Latin,
 // digits), more of them than one round of the walk holds, the same state
 // twice, and characters of every kind (Thai, a class member, one the model
-// has not seen, the line's own characters). ModelStepTogether counts a
-// bitmap's bits the plain way; ModelStep with the processor's instruction
-// where it has one: the two must agree.
+// has not seen, the line's own characters), and one of every symbol of the
+// alphabet. ModelStepTogether walks the plain way and counts a bitmap's bits
+// so; ModelStep takes the walk made for the model (for a small alphabet, what
+// the symbol needs worked out first) and counts with the processor's
+// instruction where it has one: they must agree, and so must ModelEnd and
+// the plain walk's chance of the line boundary.
 TEST(CharModel, ManyStatesSteppedTogetherAsOneAtATime) {
     for (TextModelId id : {kThaiModel, kOtherLanguagesModel, kEnglishModel}) {
         const CharModel& model = TextModel(id);
+        std::u32string characters = U32("กา่ ze5😂\u0E5B\U0001F600");
+        std::vector<bool> seen(ModelInfo(model).symbols, false);
+        for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+            const uint32_t symbol = ModelSymbol(model, c, nullptr);
+            if (!seen[symbol]) characters.push_back(c);
+            seen[symbol] = true;
+        }
         std::vector<ModelState> states = {ModelState{}, ModelStart(model)};
         for (std::string_view prefix : {"สวัสดีครับ", "ไม่ได้เป็นอะไร", "ค่าาาา", "the fox 55", "😂😂 ", "ภาษาไทย abc",
                                         "วันนี้อากาศดีมาก jumps over"}) {
@@ -281,7 +291,7 @@ TEST(CharModel, ManyStatesSteppedTogetherAsOneAtATime) {
         }
         states.push_back(states[3]);
         ASSERT_GT(states.size(), 64u);
-        for (char32_t c : U32("กา่ ze5😂\u0E5B\U0001F600")) {
+        for (char32_t c : characters) {
             std::vector<ModelState> together = states;
             std::vector<float> steps(states.size());
             ModelStepTogether(model, together.data(), together.size(), c, steps.data());
@@ -290,6 +300,10 @@ TEST(CharModel, ManyStatesSteppedTogetherAsOneAtATime) {
                 ASSERT_EQ(steps[k], ModelStep(model, &alone, c)) << "model " << id << " state " << k;
                 ASSERT_EQ(together[k], alone) << "model " << id << " state " << k;
             }
+        }
+        // And the line's end, which ModelEnd finds by the model's walk.
+        for (size_t k = 0; k < states.size(); ++k) {
+            ASSERT_EQ(ModelEnd(model, states[k]), ModelSymbolLogProbability(model, states[k], 0)) << "model " << id;
         }
     }
 }

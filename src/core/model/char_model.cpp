@@ -73,6 +73,11 @@ struct CharModel {
     // Whether the processor counts bits in one instruction (see
     // SymbolCostCounted).
     bool countsBits = false;
+    // Whether SmallSymbolCostOf can walk it: its bitmaps are two words (65
+    // to 128 symbols), and one compare of eight symbols covers its lists.
+    bool small = false;
+    // The walk a step takes (SymbolCostCounted); set by Load with the data.
+    uint32_t (*walk)(const CharModel&, uint32_t, uint32_t, uint32_t*) = nullptr;
 };
 
 namespace {
@@ -89,6 +94,17 @@ const T* Section(const unsigned char* data, size_t* at, size_t count) {
     *at += (count * sizeof(T) + 3) / 4 * 4;
     return p;
 }
+
+// The walks down a state's back-off chain that a model's steps may take (see
+// SymbolCostCounted); Load picks the model's.
+uint32_t PlainWalk(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next);
+#if defined(__SSE2__)
+uint32_t SmallWalk(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next);
+#endif
+#if defined(TOLVANE_COUNT_BITS_AT_RUN_TIME)
+uint32_t CountedWalk(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next);
+uint32_t SmallCountedWalk(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next);
+#endif
 
 CharModel Load(ModelBlob blob) {
     CharModel m;
@@ -136,9 +152,19 @@ CharModel Load(ModelBlob blob) {
         return CharModel{};
     }
     m.rootEntries = reinterpret_cast<const unsigned char*>(m.blocks + 2) + m.bitmapBytes;
+#if defined(__SSE2__)
+    m.small = m.bitmapBytes == 16 && m.bitmapFrom <= 8;
+#endif
 #if defined(TOLVANE_COUNT_BITS_AT_RUN_TIME)
     __builtin_cpu_init();
     m.countsBits = __builtin_cpu_supports("popcnt");
+#endif
+    m.walk = PlainWalk;
+#if defined(__SSE2__)
+    if (m.small) m.walk = SmallWalk;
+#endif
+#if defined(TOLVANE_COUNT_BITS_AT_RUN_TIME)
+    if (m.countsBits) m.walk = m.small ? SmallCountedWalk : CountedWalk;
 #endif
     return m;
 }
@@ -219,21 +245,82 @@ inline uint32_t SymbolCost(const CharModel& m, uint32_t state, uint32_t symbol, 
     return SymbolCostOf<CountBits>(m, state, symbol, next);
 }
 
-// SymbolCost as a step of a walk takes it: with the processor's bit count
-// where it has one (m.countsBits). Either gives the same numbers.
-#if defined(TOLVANE_COUNT_BITS_AT_RUN_TIME)
-[[gnu::target("popcnt"), gnu::noinline]] uint32_t SymbolCostCountedBits(const CharModel& m, uint32_t state,
-                                                                        uint32_t symbol, uint32_t* next) {
-    return SymbolCostOf<CountBitsByInstruction>(m, state, symbol, next);
-}
-inline uint32_t SymbolCostCounted(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next) {
-    return m.countsBits ? SymbolCostCountedBits(m, state, symbol, next) : SymbolCost(m, state, symbol, next);
-}
-#else
-inline uint32_t SymbolCostCounted(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next) {
-    return SymbolCost(m, state, symbol, next);
+#if defined(__SSE2__)
+// SymbolCostOf for a model of a small alphabet (m.small): what the symbol
+// needs in either kind of block (its bit, the masks of the bits below it, the
+// symbol in each lane of a compare) is worked out once before the walk, so
+// that a block costs one test of its bitmap and a count of two words, or one
+// compare of its list (fewer than eight symbols, and the data always has 16
+// readable bytes past a list). The same numbers as SymbolCostOf.
+template <uint32_t (*kCount)(uint64_t)>
+[[gnu::always_inline]] inline uint32_t SmallSymbolCostOf(const CharModel& m, uint32_t state, uint32_t symbol,
+                                                         uint32_t* next) {
+    const bool high = symbol >= 64;
+    const uint64_t bit = uint64_t{1} << (symbol % 64);
+    const uint64_t lowBelow = high ? ~uint64_t{0} : bit - 1, highBelow = high ? bit - 1 : 0;
+    const __m128i key = _mm_set1_epi16(static_cast<short>(symbol));
+    const uint32_t bitmapFrom = m.bitmapFrom;
+    uint32_t cost = 0;
+    while (state != 0) {
+        const uint32_t* block = m.blocks + state;
+        const uint32_t head = block[1], n = head >> 16;
+        const unsigned char* list = reinterpret_cast<const unsigned char*>(block + 2);
+        PrefetchBlock(m, block[0]);
+        if (n >= bitmapFrom) {
+            uint64_t low, highWord;
+            std::memcpy(&low, list, sizeof low);
+            std::memcpy(&highWord, list + 8, sizeof highWord);
+            if ((high ? highWord : low) & bit) {
+                const uint32_t k = kCount(low & lowBelow) + kCount(highWord & highBelow);
+                *next = EntryNext(list + 16, k);
+                return cost + EntryCost(list + 16, k);
+            }
+        } else {
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(list));
+            const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, key))) &
+                                  ((1u << (2 * n)) - 1);
+            if (mask) {
+                const uint32_t k = static_cast<uint32_t>(std::countr_zero(mask)) / 2;
+                *next = EntryNext(list + 2 * n, k);
+                return cost + EntryCost(list + 2 * n, k);
+            }
+        }
+        cost += head & 0xFFFF;
+        state = block[0];
+    }
+    *next = EntryNext(m.rootEntries, symbol);
+    return cost + RootCost(m, symbol);
 }
 #endif
+
+// The walks a model's steps may take, each giving SymbolCost's numbers: by
+// SmallSymbolCostOf where the model allows it (m.small), and with the
+// processor's bit count where it has one (m.countsBits). Out of line, so that
+// a step calls the one Load picked without testing which it is.
+[[gnu::noinline]] uint32_t PlainWalk(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next) {
+    return SymbolCost(m, state, symbol, next);
+}
+#if defined(__SSE2__)
+[[gnu::noinline]] uint32_t SmallWalk(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next) {
+    return SmallSymbolCostOf<CountBits>(m, state, symbol, next);
+}
+#endif
+#if defined(TOLVANE_COUNT_BITS_AT_RUN_TIME)
+[[gnu::target("popcnt"), gnu::noinline]] uint32_t CountedWalk(const CharModel& m, uint32_t state, uint32_t symbol,
+                                                              uint32_t* next) {
+    return SymbolCostOf<CountBitsByInstruction>(m, state, symbol, next);
+}
+[[gnu::target("popcnt"), gnu::noinline]] uint32_t SmallCountedWalk(const CharModel& m, uint32_t state,
+                                                                   uint32_t symbol, uint32_t* next) {
+    return SmallSymbolCostOf<CountBitsByInstruction>(m, state, symbol, next);
+}
+#endif
+
+// SymbolCost as a step of a walk takes it: by the model's own walk (only a
+// model with data has one).
+inline uint32_t SymbolCostCounted(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next) {
+    return m.walk(m, state, symbol, next);
+}
 
 uint32_t ClassOf(const CharModel& m, char32_t c) {
     const uint32_t* end = m.rangeStarts + m.rangeCount;
