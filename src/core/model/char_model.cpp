@@ -36,6 +36,11 @@
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(__POPCNT__)
 #define TOLVANE_COUNT_BITS_AT_RUN_TIME 1
 #endif
+// And a model of a small alphabet is walked by SmallSymbolCostOf there, which
+// compares a list with SSE2.
+#if defined(TOLVANE_COUNT_BITS_AT_RUN_TIME) && defined(__SSE2__)
+#define TOLVANE_SMALL_WALK 1
+#endif
 
 struct CharModel {
     const unsigned char* data = nullptr;
@@ -98,11 +103,10 @@ const T* Section(const unsigned char* data, size_t* at, size_t count) {
 // The walks down a state's back-off chain that a model's steps may take (see
 // SymbolCostCounted); Load picks the model's.
 uint32_t PlainWalk(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next);
-#if defined(__SSE2__)
-uint32_t SmallWalk(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next);
-#endif
 #if defined(TOLVANE_COUNT_BITS_AT_RUN_TIME)
 uint32_t CountedWalk(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next);
+#endif
+#if defined(TOLVANE_SMALL_WALK)
 uint32_t SmallCountedWalk(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next);
 #endif
 
@@ -152,7 +156,7 @@ CharModel Load(ModelBlob blob) {
         return CharModel{};
     }
     m.rootEntries = reinterpret_cast<const unsigned char*>(m.blocks + 2) + m.bitmapBytes;
-#if defined(__SSE2__)
+#if defined(TOLVANE_SMALL_WALK)
     m.small = m.bitmapBytes == 16 && m.bitmapFrom <= 8;
 #endif
 #if defined(TOLVANE_COUNT_BITS_AT_RUN_TIME)
@@ -160,11 +164,11 @@ CharModel Load(ModelBlob blob) {
     m.countsBits = __builtin_cpu_supports("popcnt");
 #endif
     m.walk = PlainWalk;
-#if defined(__SSE2__)
-    if (m.small) m.walk = SmallWalk;
-#endif
 #if defined(TOLVANE_COUNT_BITS_AT_RUN_TIME)
-    if (m.countsBits) m.walk = m.small ? SmallCountedWalk : CountedWalk;
+    if (m.countsBits) m.walk = CountedWalk;
+#endif
+#if defined(TOLVANE_SMALL_WALK)
+    if (m.countsBits && m.small) m.walk = SmallCountedWalk;
 #endif
     return m;
 }
@@ -245,7 +249,7 @@ inline uint32_t SymbolCost(const CharModel& m, uint32_t state, uint32_t symbol, 
     return SymbolCostOf<CountBits>(m, state, symbol, next);
 }
 
-#if defined(__SSE2__)
+#if defined(TOLVANE_SMALL_WALK)
 // SymbolCostOf for a model of a small alphabet (m.small): what the symbol
 // needs in either kind of block (its bit, the masks of the bits below it, the
 // symbol in each lane of a compare) is worked out once before the walk, so
@@ -293,23 +297,21 @@ template <uint32_t (*kCount)(uint64_t)>
 }
 #endif
 
-// The walks a model's steps may take, each giving SymbolCost's numbers: by
-// SmallSymbolCostOf where the model allows it (m.small), and with the
-// processor's bit count where it has one (m.countsBits). Out of line, so that
-// a step calls the one Load picked without testing which it is.
+// The walks a model's steps may take, each giving SymbolCost's numbers: with
+// the processor's bit count where it has one (m.countsBits), and then by
+// SmallSymbolCostOf where the model allows it (m.small); else the plain one.
+// Out of line, so that a step calls the one Load picked without testing
+// which it is.
 [[gnu::noinline]] uint32_t PlainWalk(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next) {
     return SymbolCost(m, state, symbol, next);
 }
-#if defined(__SSE2__)
-[[gnu::noinline]] uint32_t SmallWalk(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next) {
-    return SmallSymbolCostOf<CountBits>(m, state, symbol, next);
-}
-#endif
 #if defined(TOLVANE_COUNT_BITS_AT_RUN_TIME)
 [[gnu::target("popcnt"), gnu::noinline]] uint32_t CountedWalk(const CharModel& m, uint32_t state, uint32_t symbol,
                                                               uint32_t* next) {
     return SymbolCostOf<CountBitsByInstruction>(m, state, symbol, next);
 }
+#endif
+#if defined(TOLVANE_SMALL_WALK)
 [[gnu::target("popcnt"), gnu::noinline]] uint32_t SmallCountedWalk(const CharModel& m, uint32_t state,
                                                                    uint32_t symbol, uint32_t* next) {
     return SmallSymbolCostOf<CountBitsByInstruction>(m, state, symbol, next);
