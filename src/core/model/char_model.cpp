@@ -36,7 +36,7 @@
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(__POPCNT__)
 #define TOLVANE_COUNT_BITS_AT_RUN_TIME 1
 #endif
-// And a model of a small alphabet is walked by SmallSymbolCostOf there, which
+// And a model of a small alphabet is walked by SmallCountedWalk there, which
 // compares a list with SSE2.
 #if defined(TOLVANE_COUNT_BITS_AT_RUN_TIME) && defined(__SSE2__)
 #define TOLVANE_SMALL_WALK 1
@@ -78,7 +78,7 @@ struct CharModel {
     // Whether the processor counts bits in one instruction (see
     // SymbolCostCounted).
     bool countsBits = false;
-    // Whether SmallSymbolCostOf can walk it: its bitmaps are two words (65
+    // Whether SmallCountedWalk can walk it: its bitmaps are two words (65
     // to 128 symbols), and one compare of eight symbols covers its lists.
     bool small = false;
     // The walk a step takes (SymbolCostCounted); set by Load with the data.
@@ -250,15 +250,15 @@ inline uint32_t SymbolCost(const CharModel& m, uint32_t state, uint32_t symbol, 
 }
 
 #if defined(TOLVANE_SMALL_WALK)
-// SymbolCostOf for a model of a small alphabet (m.small): what the symbol
-// needs in either kind of block (its bit, the masks of the bits below it, the
-// symbol in each lane of a compare) is worked out once before the walk, so
-// that a block costs one test of its bitmap and a count of two words, or one
-// compare of its list (fewer than eight symbols, and the data always has 16
-// readable bytes past a list). The same numbers as SymbolCostOf.
-template <uint32_t (*kCount)(uint64_t)>
-[[gnu::always_inline]] inline uint32_t SmallSymbolCostOf(const CharModel& m, uint32_t state, uint32_t symbol,
-                                                         uint32_t* next) {
+// SymbolCostOf for a model of a small alphabet (m.small), with the
+// processor's bit count: what the symbol needs in either kind of block (its
+// bit, the masks of the bits below it, the symbol in each lane of a compare)
+// is worked out once before the walk, so that a block costs one test of its
+// bitmap and a count of two words, or one compare of its list (fewer than
+// eight symbols, and the data always has 16 readable bytes past a list). The
+// same numbers as SymbolCostOf.
+[[gnu::target("popcnt"), gnu::noinline]] uint32_t SmallCountedWalk(const CharModel& m, uint32_t state,
+                                                                   uint32_t symbol, uint32_t* next) {
     const bool high = symbol >= 64;
     const uint64_t bit = uint64_t{1} << (symbol % 64);
     const uint64_t lowBelow = high ? ~uint64_t{0} : bit - 1, highBelow = high ? bit - 1 : 0;
@@ -275,7 +275,7 @@ template <uint32_t (*kCount)(uint64_t)>
             std::memcpy(&low, list, sizeof low);
             std::memcpy(&highWord, list + 8, sizeof highWord);
             if ((high ? highWord : low) & bit) {
-                const uint32_t k = kCount(low & lowBelow) + kCount(highWord & highBelow);
+                const uint32_t k = CountBitsByInstruction(low & lowBelow) + CountBitsByInstruction(highWord & highBelow);
                 *next = EntryNext(list + 16, k);
                 return cost + EntryCost(list + 16, k);
             }
@@ -299,7 +299,7 @@ template <uint32_t (*kCount)(uint64_t)>
 
 // The walks a model's steps may take, each giving SymbolCost's numbers: with
 // the processor's bit count where it has one (m.countsBits), and then by
-// SmallSymbolCostOf where the model allows it (m.small); else the plain one.
+// SmallCountedWalk where the model allows it (m.small); else the plain one.
 // Out of line, so that a step calls the one Load picked without testing
 // which it is.
 [[gnu::noinline]] uint32_t PlainWalk(const CharModel& m, uint32_t state, uint32_t symbol, uint32_t* next) {
@@ -309,12 +309,6 @@ template <uint32_t (*kCount)(uint64_t)>
 [[gnu::target("popcnt"), gnu::noinline]] uint32_t CountedWalk(const CharModel& m, uint32_t state, uint32_t symbol,
                                                               uint32_t* next) {
     return SymbolCostOf<CountBitsByInstruction>(m, state, symbol, next);
-}
-#endif
-#if defined(TOLVANE_SMALL_WALK)
-[[gnu::target("popcnt"), gnu::noinline]] uint32_t SmallCountedWalk(const CharModel& m, uint32_t state,
-                                                                   uint32_t symbol, uint32_t* next) {
-    return SmallSymbolCostOf<CountBitsByInstruction>(m, state, symbol, next);
 }
 #endif
 
