@@ -419,6 +419,12 @@ bool IsNeutral(std::u16string_view run, size_t i) {
            c == 0xFEFF;
 }
 
+// Whether two texts hold the same units. std::u16string's own == compares a
+// unit at a time; whole lines are compared here a block at a time.
+bool SameUnits(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
 // The texts scored while one line is judged, each stepped from the line
 // start as far as it was needed. The same texts come back many times: a run
 // as it stands and its reading side by side, then each alone; the first
@@ -430,12 +436,16 @@ struct ScoredText {
     TextModelId id = kThaiModel;
     const CharModel* model = nullptr;
     uint64_t hash = 0;
-    std::u16string text;
+    std::u16string_view text;  // in the line's room for texts (LineScores), where it stays
     struct Step {
         float logProbability;
         ModelState after;
     };
-    std::vector<Step> steps;  // of text[0, steps.size()), each with the state after it
+    // The steps known, of text[0, stepped), each with the state after it: in
+    // the line's blocks of steps, with room for `room` (RoomForSteps).
+    Step* steps = nullptr;
+    size_t stepped = 0;
+    size_t room = 0;
     float end = 0;                   // ModelEnd after the whole text, once `ended`
     bool ended = false;
     double score = 0;                // ScoreOf the whole text, once `scored`
@@ -451,40 +461,138 @@ struct ScoredText {
 // that (a line of megabytes), what its runs before scored is forgotten.
 constexpr size_t kMostScoredUnits = size_t{1} << 16;
 
+// The table of a line's records before the first line: one free slot.
+constexpr uint64_t kNoSlots[1] = {0};
+
+// Blocks of room kept from line to line and taken from in turn: the line's
+// texts and their steps lie in them, each where it was put, so that a record
+// takes a cut of one instead of a string or a vector of its own.
+template <typename T>
+struct Blocks {
+    std::vector<std::pair<std::unique_ptr<T[]>, size_t>> blocks;  // each with its size
+    size_t block = 0;  // the block in use
+    T* free = nullptr;  // [free, free + left) is what it has free
+    size_t left = 0;
+};
+constexpr size_t kBlock = size_t{1} << 14;
+
+// Texts of up to this many units get room for all their steps when they are
+// made; a longer one (a run kept as it is, of any length) only for those it
+// takes, as they are taken.
+constexpr size_t kStepsAtOnce = 1024;
+
+// Room for `n` more where the block in use lacks it: the next block kept
+// that holds them, or a new one.
+template <typename T>
+[[gnu::noinline]] void MoreRoom(Blocks<T>& b, size_t n) {
+    size_t next = b.free ? b.block + 1 : 0;
+    while (next < b.blocks.size() && b.blocks[next].second < n) ++next;
+    if (next == b.blocks.size()) {
+        const size_t size = std::max(kBlock, n);
+        b.blocks.emplace_back(std::make_unique_for_overwrite<T[]>(size), size);
+    }
+    b.block = next;
+    b.free = b.blocks[next].first.get();
+    b.left = b.blocks[next].second;
+}
+
+// Room for n of T, taken from the blocks.
+template <typename T>
+inline T* TakeRoom(Blocks<T>& b, size_t n) {
+    if (n > b.left) MoreRoom(b, n);
+    T* const room = b.free;
+    b.free += n;
+    b.left -= n;
+    return room;
+}
+
+// All the blocks' room free again; or, with `release`, the blocks gone.
+template <typename T>
+void FreeRoom(Blocks<T>& b, bool release) {
+    if (release) {
+        b.blocks.clear();
+        b.blocks.shrink_to_fit();
+    }
+    b.block = 0;
+    b.free = b.blocks.empty() ? nullptr : b.blocks[0].first.get();
+    b.left = b.blocks.empty() ? 0 : b.blocks[0].second;
+}
+
 struct LineScores {
     std::vector<std::unique_ptr<ScoredText>> texts;  // [0, used) hold this line's; each stays in place
     size_t used = 0;
     size_t units = 0;
     uint32_t age = 0;              // one more each time they are forgotten
-    std::vector<uint32_t> table;   // open addressing by hash: index + 1, 0 where free
+    // Open addressing by hash: index + 1 in the low half, 0 where free; the
+    // high half holds the hash's, so that a probe passes other texts without
+    // reading their records.
+    std::vector<uint64_t> table;
+    const uint64_t* slots = kNoSlots;  // table's, or one free slot before the first line
+    size_t mask = 0;                   // table.size() - 1
+    Blocks<char16_t> textRoom;
+    Blocks<ScoredText::Step> stepRoom;
 };
 thread_local LineScores tScores;
 
-uint64_t HashOf(TextModelId id, std::u16string_view text) {
-    uint64_t h = 0xCBF29CE484222325u ^ (static_cast<uint64_t>(id) << 32) ^ text.size();
-    size_t i = 0;
-    for (; i + 4 <= text.size(); i += 4) {
-        uint64_t four;
-        std::memcpy(&four, text.data() + i, sizeof four);
-        h = (h ^ four) * 0x9E3779B97F4A7C15u;
-        h ^= h >> 29;
+// Four units of text as one number.
+inline uint64_t FourUnits(const char16_t* p) {
+    uint64_t four;
+    std::memcpy(&four, p, sizeof four);
+    return four;
+}
+
+// The hash of a text under a model: its units four at a time, the last four
+// (which may overlap those before) as one, and a text of fewer than four as
+// its first, middle and last.
+inline uint64_t HashOf(TextModelId id, std::u16string_view text) {
+    const size_t n = text.size();
+    const char16_t* const p = text.data();
+    uint64_t h = 0xCBF29CE484222325u ^ (static_cast<uint64_t>(id) << 32) ^ n;
+    const auto mix = [&h](uint64_t four) { h = (h ^ four) * 0x9E3779B97F4A7C15u; };
+    if (n >= 4) {
+        mix(FourUnits(p));
+        for (size_t i = 4; i + 4 < n; i += 4) mix(FourUnits(p + i));
+        mix(FourUnits(p + n - 4));
+    } else if (n > 0) {
+        mix(uint64_t{p[0]} | uint64_t{p[n / 2]} << 16 | uint64_t{p[n - 1]} << 32);
     }
-    for (; i < text.size(); ++i) h = (h ^ text[i]) * 0x100000001B3u;
     return h ^ (h >> 32);
+}
+
+constexpr uint64_t kTagBits = 0xFFFFFFFF00000000u;
+
+// Whether a record's text is `text`, both `n` units long: compared four
+// units at a time, in line, as the texts are short.
+inline bool SameShortText(const char16_t* a, const char16_t* b, size_t n) {
+    if (n < 4) {
+        for (size_t i = 0; i < n; ++i) {
+            if (a[i] != b[i]) return false;
+        }
+        return true;
+    }
+    for (size_t i = 0; i + 4 < n; i += 4) {
+        if (FourUnits(a + i) != FourUnits(b + i)) return false;
+    }
+    return FourUnits(a + n - 4) == FourUnits(b + n - 4);
 }
 
 // Forgets the texts of the last line.
 void ForgetScores() {
     LineScores& scores = tScores;
     // After a line of much text, its records' room goes too.
-    if (scores.units > kMostScoredUnits || scores.texts.size() > 4096) {
+    const bool release = scores.units > kMostScoredUnits || scores.texts.size() > 4096;
+    if (release) {
         scores.texts.clear();
         scores.texts.shrink_to_fit();
     }
+    FreeRoom(scores.textRoom, release);
+    FreeRoom(scores.stepRoom, release);
     scores.used = scores.units = 0;
     ++scores.age;
     if (scores.table.size() != 64) scores.table.assign(64, 0);
     else std::fill(scores.table.begin(), scores.table.end(), 0u);
+    scores.slots = scores.table.data();
+    scores.mask = 63;
 }
 
 // The models by id, looked up once.
@@ -494,58 +602,110 @@ const CharModel* ModelOf(TextModelId id) {
     return models[static_cast<size_t>(id) < 3 ? static_cast<size_t>(id) : 0];
 }
 
-void Restart(ScoredText* s, TextModelId id, uint64_t hash, std::u16string_view text) {
-    s->id = id;
-    s->model = ModelOf(id);
-    s->hash = hash;
-    s->text.clear();
-    s->text.append(text);
-    s->steps.clear();
-    s->ended = false;
-    s->scored = false;
-    s->stated = false;
-    s->joins.clear();
+// Room for one more record.
+[[gnu::noinline]] void MoreRecords(LineScores& scores) { scores.texts.push_back(std::make_unique<ScoredText>()); }
+
+// The table twice as large, where it would be more than half full.
+[[gnu::noinline]] void GrowTable(LineScores& scores) {
+    scores.table.assign(std::max<size_t>(64, 2 * scores.table.size()), 0);
+    scores.slots = scores.table.data();
+    scores.mask = scores.table.size() - 1;
+    for (size_t k = 0; k < scores.used; ++k) {
+        const uint64_t hash = scores.texts[k]->hash;
+        size_t to = hash & scores.mask;
+        while (scores.table[to] != 0) to = (to + 1) & scores.mask;
+        scores.table[to] = (hash & kTagBits) | (k + 1);
+    }
+}
+
+// Copies n units to `to`, four at a time (the last four as one, over those
+// before where n is no multiple of four): a text is a few words long, too
+// short for memcpy's call to pay.
+inline void CopyUnits(char16_t* to, const char16_t* from, size_t n) {
+    if (n < 4) {
+        for (size_t i = 0; i < n; ++i) to[i] = from[i];
+        return;
+    }
+    for (size_t i = 0; i + 4 < n; i += 4) std::memcpy(to + i, from + i, 4 * sizeof(char16_t));
+    std::memcpy(to + n - 4, from + n - 4, 4 * sizeof(char16_t));
+}
+
+// A new record of `text` for the line, whose hash's probe ended at the free
+// slot `at`. Most look-ups make one (a plain run's two texts are new), so
+// this is ScoredOf's own path; what seldom happens is out of line.
+[[gnu::always_inline]] inline ScoredText& NewScored(TextModelId id, uint64_t hash, std::u16string_view text, size_t at) {
+    LineScores& scores = tScores;
+    if (scores.used == scores.texts.size()) MoreRecords(scores);
+    ScoredText& s = *scores.texts[scores.used++];
+    const size_t n = text.size();
+    char16_t* const units = TakeRoom(scores.textRoom, n);
+    CopyUnits(units, text.data(), n);
+    scores.units += n;
+    s.id = id;
+    s.model = ModelOf(id);
+    s.hash = hash;
+    s.text = std::u16string_view(units, n);
+    s.room = n <= kStepsAtOnce ? n : 0;
+    s.steps = TakeRoom(scores.stepRoom, s.room);
+    s.stepped = 0;
+    s.ended = false;
+    s.scored = false;
+    s.stated = false;
+    s.joins.clear();
+    if (2 * scores.used > scores.table.size()) GrowTable(scores);
+    else scores.table[at] = (hash & kTagBits) | scores.used;
+    return s;
 }
 
 // The line's record of `text` under the model, made where there is none.
 ScoredText& ScoredOf(TextModelId id, std::u16string_view text) {
     LineScores& scores = tScores;
-    if (scores.table.empty()) scores.table.assign(64, 0);
     const uint64_t hash = HashOf(id, text);
-    size_t mask = scores.table.size() - 1, at = hash & mask;
-    for (; scores.table[at] != 0; at = (at + 1) & mask) {
-        ScoredText& s = *scores.texts[scores.table[at] - 1];
-        if (s.hash == hash && s.id == id && s.text == text) return s;
-    }
-    if (scores.used == scores.texts.size()) scores.texts.push_back(std::make_unique<ScoredText>());
-    ScoredText& s = *scores.texts[scores.used++];
-    Restart(&s, id, hash, text);
-    scores.units += text.size();
-    if (2 * scores.used > scores.table.size()) {
-        scores.table.assign(2 * scores.table.size(), 0);
-        mask = scores.table.size() - 1;
-        for (size_t k = 0; k < scores.used; ++k) {
-            size_t to = scores.texts[k]->hash & mask;
-            while (scores.table[to] != 0) to = (to + 1) & mask;
-            scores.table[to] = static_cast<uint32_t>(k + 1);
+    const uint64_t* const table = scores.slots;
+    const size_t mask = scores.mask;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const uint64_t slot = table[at];
+        if (slot == 0) return NewScored(id, hash, text, at);
+        if ((slot ^ hash) & kTagBits) continue;
+        ScoredText& s = *scores.texts[(slot & ~kTagBits) - 1];
+        if (s.hash == hash && s.id == id && s.text.size() == text.size() &&
+            SameShortText(s.text.data(), text.data(), text.size())) {
+            return s;
         }
-    } else {
-        scores.table[at] = static_cast<uint32_t>(scores.used);
     }
-    return s;
 }
 
 // The line's record of `text` under model `id`, where it has one.
 ScoredText* FindScored(TextModelId id, std::u16string_view text) {
     LineScores& scores = tScores;
-    if (scores.table.empty()) return nullptr;
     const uint64_t hash = HashOf(id, text);
-    const size_t mask = scores.table.size() - 1;
-    for (size_t at = hash & mask; scores.table[at] != 0; at = (at + 1) & mask) {
-        ScoredText& s = *scores.texts[scores.table[at] - 1];
-        if (s.hash == hash && s.id == id && s.text == text) return &s;
+    const uint64_t* const table = scores.slots;
+    const size_t mask = scores.mask;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const uint64_t slot = table[at];
+        if (slot == 0) return nullptr;
+        if ((slot ^ hash) & kTagBits) continue;
+        ScoredText& s = *scores.texts[(slot & ~kTagBits) - 1];
+        if (s.hash == hash && s.id == id && s.text.size() == text.size() &&
+            SameShortText(s.text.data(), text.data(), text.size())) {
+            return &s;
+        }
     }
-    return nullptr;
+}
+
+// Room for more of s's steps: a new cut of the blocks, which the steps known
+// move to.
+[[gnu::noinline]] void MoreRoomForSteps(ScoredText& s, size_t count) {
+    const size_t room = std::min(std::max(count, 2 * s.room), s.text.size());
+    ScoredText::Step* const steps = TakeRoom(tScores.stepRoom, room);
+    std::copy(s.steps, s.steps + s.stepped, steps);
+    s.steps = steps;
+    s.room = room;
+}
+
+// Room for s's steps of text[0, count), count at most the text's length.
+inline void RoomForSteps(ScoredText& s, size_t count) {
+    if (count > s.room) MoreRoomForSteps(s, count);
 }
 
 // Gives s the steps of `like`, the same model's record of another text,
@@ -553,17 +713,21 @@ ScoredText* FindScored(TextModelId id, std::u16string_view text) {
 // the signs around it kept, or some of its units left out): stepping them
 // again from the line start would give the very same.
 void SeedSteps(ScoredText& s, const ScoredText& like) {
-    if (s.model != like.model || s.steps.size() >= like.steps.size()) return;
-    const size_t n = std::min(s.text.size(), like.steps.size());
+    if (s.model != like.model || s.stepped >= like.stepped) return;
+    const size_t n = std::min(s.text.size(), like.stepped);
     size_t shared = 0;
     while (shared < n && s.text[shared] == like.text[shared]) ++shared;
-    if (shared > s.steps.size()) s.steps.insert(s.steps.end(), like.steps.begin() + static_cast<std::ptrdiff_t>(s.steps.size()), like.steps.begin() + static_cast<std::ptrdiff_t>(shared));
+    if (shared > s.stepped) {
+        RoomForSteps(s, shared);
+        std::copy(like.steps + s.stepped, like.steps + shared, s.steps + s.stepped);
+        s.stepped = shared;
+    }
 }
 
 // The log-probability of s.text[i] after the text before it, from the line start.
 [[gnu::noinline]] float StepOn(ScoredText& s, size_t i);
 inline float StepOf(ScoredText& s, size_t i) {
-    if (i < s.steps.size()) return s.steps[i].logProbability;
+    if (i < s.stepped) return s.steps[i].logProbability;
     return StepOn(s, i);
 }
 
@@ -571,10 +735,11 @@ inline float StepOf(ScoredText& s, size_t i) {
 // StepOf itself is as short as a look in the record.
 [[gnu::noinline]] float StepOn(ScoredText& s, size_t i) {
     const CharModel& model = *s.model;
-    ModelState state = s.steps.empty() ? ModelStart(model) : s.steps.back().after;
-    while (s.steps.size() <= i) {
-        const float p = ModelStep(model, &state, s.text[s.steps.size()]);
-        s.steps.push_back({p, state});
+    RoomForSteps(s, i + 1);
+    ModelState state = s.stepped == 0 ? ModelStart(model) : s.steps[s.stepped - 1].after;
+    while (s.stepped <= i) {
+        const float p = ModelStep(model, &state, s.text[s.stepped]);
+        s.steps[s.stepped++] = {p, state};
     }
     return s.steps[i].logProbability;
 }
@@ -605,20 +770,26 @@ double ScoreOf(ScoredText& s, double floor = -1e300) {
     double sum = 0;
     const size_t n = s.text.size();
     size_t i = 0;
-    for (const size_t known = std::min(n, s.steps.size()); i < known; ++i) {
+    for (const size_t known = std::min(n, s.stepped); i < known; ++i) {
         sum += s.steps[i].logProbability;
         if (sum < floor) return sum;
     }
     // The rest is stepped here, as StepOf would, without a call per step.
     if (i < n) {
         const CharModel& model = *s.model;
-        ModelState state = i == 0 ? ModelStart(model) : s.steps[i - 1].after;
+        RoomForSteps(s, n);
+        ScoredText::Step* const steps = s.steps;
+        ModelState state = i == 0 ? ModelStart(model) : steps[i - 1].after;
         for (; i < n; ++i) {
             const float p = ModelStep(model, &state, s.text[i]);
-            s.steps.push_back({p, state});
+            steps[i] = {p, state};
             sum += p;
-            if (sum < floor) return sum;
+            if (sum < floor) {
+                s.stepped = i + 1;
+                return sum;
+            }
         }
+        s.stepped = n;
     }
     s.score = sum + EndOf(s);
     s.scored = true;
@@ -683,15 +854,15 @@ enum Apart { kClose, kFarBehind, kFarAhead };
     const size_t n = std::min(stands.text.size(), reads.text.size());
     const CharModel& standsModel = *stands.model;
     const CharModel& readsModel = *reads.model;
-    ModelState standsState = stands.steps.empty() ? ModelStart(standsModel) : stands.steps.back().after;
-    ModelState readsState = reads.steps.empty() ? ModelStart(readsModel) : reads.steps.back().after;
-    // The records get room for every step up front, so that the steps
-    // taken, appended on the way, stay where they are read.
-    const size_t standsKnown = stands.steps.size(), readsKnown = reads.steps.size();
-    if (standsKnown < n) stands.steps.reserve(n);
-    if (readsKnown < n) reads.steps.reserve(n);
-    const ScoredText::Step* const standsSteps = stands.steps.data();
-    const ScoredText::Step* const readsSteps = reads.steps.data();
+    // The records get room for every step up front, and the steps taken
+    // are put there on the way.
+    const size_t standsKnown = stands.stepped, readsKnown = reads.stepped;
+    RoomForSteps(stands, n);
+    RoomForSteps(reads, n);
+    ScoredText::Step* const standsSteps = stands.steps;
+    ScoredText::Step* const readsSteps = reads.steps;
+    ModelState standsState = standsKnown == 0 ? ModelStart(standsModel) : standsSteps[standsKnown - 1].after;
+    ModelState readsState = readsKnown == 0 ? ModelStart(readsModel) : readsSteps[readsKnown - 1].after;
     const char16_t* const standsText = stands.text.data();
     const char16_t* const readsText = reads.text.data();
     double lead = 0;
@@ -702,11 +873,11 @@ enum Apart { kClose, kFarBehind, kFarAhead };
     for (; i < n; ++i) {
         if (i >= standsKnown) {
             const float p = ModelStepAhead(standsModel, &standsState, standsText[i]);
-            stands.steps.push_back({p, standsState});
+            standsSteps[i] = {p, standsState};
         }
         if (i >= readsKnown) {
             const float p = ModelStepAhead(readsModel, &readsState, readsText[i]);
-            reads.steps.push_back({p, readsState});
+            readsSteps[i] = {p, readsState};
         }
         const float standsStep = standsSteps[i].logProbability, readsStep = readsSteps[i].logProbability;
         standsSum += standsStep;
@@ -718,6 +889,8 @@ enum Apart { kClose, kFarBehind, kFarAhead };
             break;
         }
     }
+    stands.stepped = std::max(standsKnown, i);
+    reads.stepped = std::max(readsKnown, i);
     if (apart != kClose) return apart;
     // The scores of both texts whole come next: their ends, found here one
     // after the other, are read from the model side by side too, and a text
@@ -955,7 +1128,7 @@ double EdgeReadingsApart(ScoredText& whole, std::u16string_view within, size_t l
     size_t i = 0;
     for (; i < n && (i < leading || !(a == b)); ++i) {
         float step;
-        if (i < whole.steps.size()) {
+        if (i < whole.stepped) {
             step = whole.steps[i].logProbability;
             a = whole.steps[i].after;
         } else {
@@ -1412,8 +1585,8 @@ ModelState EndState(const RunText& t, int s) {
     // A text scored whole for the line already has it; a longer one needs
     // only its last characters.
     const size_t n = scored.text.size();
-    if (n > 0 && scored.steps.size() == n) {
-        scored.after = scored.steps.back().after;
+    if (n > 0 && scored.stepped == n) {
+        scored.after = scored.steps[n - 1].after;
     } else if (!StateFromLast(*scored.model, scored.text, n, &scored.after)) {
         scored.after = StateAfter(scored, n);
     }
@@ -1459,7 +1632,7 @@ double JoinGainOfTexts(const RunText& a, int sa, const RunText& b, int sb) {
     double gain = -before.end;
     gain += ModelStep(model, &joined, u' ');
     ModelState aloneState = ModelStart(model);
-    const std::u16string& text = alone.text;
+    const std::u16string_view text = alone.text;
     for (size_t i = 0; i < text.size() && !(joined == aloneState); ++i) {
         gain += ModelStep(model, &joined, text[i]) - StepOf(alone, i);
         aloneState = alone.steps[i].after;
@@ -1496,27 +1669,34 @@ void ChooseWrongRuns(const std::vector<Run>& runs, const std::vector<RunText>& t
     best.resize(2 * n);
     from.resize(2 * n);
     even.resize(2 * n);
+    // Walked through plain pointers, which the compiler need not load again
+    // after each store.
+    double* const most = best.data();
+    unsigned char* const back = from.data();
+    unsigned char* const close = even.data();
+    const Run* const run = runs.data();
+    const RunText* const text = texts.data();
     for (size_t i = 0; i < n; ++i) {
-        const double gain[2] = {0.0, runs[i].direction == kKeep && !runs[i].identifier ? 0.0 : runs[i].gain};
+        const double gain[2] = {0.0, run[i].direction == kKeep && !run[i].identifier ? 0.0 : run[i].gain};
         for (int s = 0; s < 2; ++s) {
             if (i == 0) {
-                best[s] = gain[s] - (s ? wrongLine : 0.0);
-                from[s] = 0;
-                even[s] = 0;
+                most[s] = gain[s] - (s ? wrongLine : 0.0);
+                back[s] = 0;
+                close[s] = 0;
                 continue;
             }
             // Two wrong runs side by side typed with different layouts on
             // (แก for cd, then ouh for นี้) mean the layout changed between
             // them: as dear as a switch.
-            const bool turned = s == 1 && runs[i - 1].direction != kKeep && runs[i].direction != kKeep &&
-                                runs[i - 1].direction != runs[i].direction;
-            const double stay = best[2 * (i - 1) + s] + (s == assumed ? 0.0 : JoinGain(texts[i - 1], s, texts[i], s)) -
+            const bool turned = s == 1 && run[i - 1].direction != kKeep && run[i].direction != kKeep &&
+                                run[i - 1].direction != run[i].direction;
+            const double stay = most[2 * (i - 1) + s] + (s == assumed ? 0.0 : JoinGain(text[i - 1], s, text[i], s)) -
                                 (turned ? kSwitch : 0.0);
-            const double change = best[2 * (i - 1) + (1 - s)] - (s ? wrongLine + kEnter : kSwitch) +  // 1-s -> s
-                                  JoinGain(texts[i - 1], 1 - s, texts[i], s);
-            from[2 * i + s] = static_cast<unsigned char>(stay >= change ? s : 1 - s);
-            even[2 * i + s] = std::abs(stay - change) <= margin;
-            best[2 * i + s] = std::max(stay, change) + gain[s];
+            const double change = most[2 * (i - 1) + (1 - s)] - (s ? wrongLine + kEnter : kSwitch) +  // 1-s -> s
+                                  JoinGain(text[i - 1], 1 - s, text[i], s);
+            back[2 * i + s] = static_cast<unsigned char>(stay >= change ? s : 1 - s);
+            close[2 * i + s] = std::abs(stay - change) <= margin;
+            most[2 * i + s] = std::max(stay, change) + gain[s];
         }
     }
     std::vector<unsigned char>& wrong = *chosen;
@@ -1649,11 +1829,15 @@ bool IsAscii(std::u16string_view line) {
     return any < 0x80;
 }
 
-// A line as PutBackLine judged it: its runs, and which of them it put back.
+// A line as PutBackLine judged it: its runs, and which of them it put back;
+// and the runs' texts (TextOf), found while the line's scores were of age
+// `textsAge`.
 struct JudgedRuns {
     std::u16string_view line;
     std::vector<Run> runs;
     std::vector<unsigned char> putBack;
+    std::vector<RunText> texts;
+    uint32_t textsAge = 0;
 };
 
 // Whether `reading`, put back from the run `typed` in `direction`, turns
@@ -1719,16 +1903,124 @@ Run KeptRun(size_t start, size_t length, ScoredText& stands, ScoredText& reads) 
     return r;
 }
 
+// Whether the first judging found the whole texts of `before` (its records
+// `scored`) close all the way, so that judged again the other way round they
+// stay close: FarApart walked them both ways (ahead) and came neither far
+// behind (which costs kMostLoss) nor far ahead. Each step's lead is the
+// other's turned, to the bit, so neither way reaches kFarApart now either.
+// JudgePlainRun walks both ways; so does JudgeRun to Thai with nothing kept
+// out of the scores (then it holds its records), as such a run's only other
+// reading is that within the signs around it.
+bool CameClose(const Run& before) {
+    return !before.farAhead && before.ownGain > -kMostLoss && (before.plain || before.direction == kToThai);
+}
+
 // *r, a run put back from `before` with a single reading, judged again in
 // `direction` on the records of its texts the other way round: far behind
-// where `before` came far ahead, else as JudgeRun weighs a single reading.
+// where `before` came far ahead, else as JudgeRun weighs a single reading
+// (without the walk of FarApart where it came close before).
 void JudgeAgain(const Run& before, ScoredText& stands, ScoredText& reads, Direction direction, bool atMost,
                 bool letter, Run* r) {
     if (before.farAhead) {
         JudgeFarApart(kFarBehind, direction, stands.text, reads, {}, 0, 0, letter, r);
-    } else if (!FarApartRun(stands, reads, direction, letter, r)) {
+    } else if (CameClose(before) || !FarApartRun(stands, reads, direction, letter, r)) {
         WeighSingleReading(stands, reads, direction, r->length, atMost, letter, r);
     }
+}
+
+// *r, as JudgeRun judges it, for `run`, read to Thai whole from `typed`,
+// whose units are Thai and ASCII signs that the layout's keys give, each
+// turning back to the key of `typed` in its place (TurnsBackWithSigns); which
+// is no protected run, and whose whole texts came close before (CameClose).
+// `stands` is the line's record of the run as it stands (the Thai it was
+// read as), `reads` that of its whole reading (the run as typed). So its
+// direction is to English; no unit of it is neutral (none is kept out of the
+// scores), none reads as itself, and the two stay close. Its readings: the
+// whole one, `typed`; that within the signs around it, where it has some;
+// and its Thai alone with the signs kept, but where that is the one before
+// (all within the signs is Thai: the signs around it are no Thai). Neither
+// of the last two is the run or `typed`. With `signsKeyed`, the line's signs
+// were typed with the Thai layout's keys (PutBackLine).
+void JudgeAgainWithSigns(std::u16string_view line, std::u16string_view run, std::u16string_view typed,
+                         ScoredText& stands, ScoredText& reads, bool signsKeyed, Run* r) {
+    const size_t length = run.size();
+    size_t leading = 0, trailing = 0;
+    CountEdgeSigns(run, &leading, &trailing);
+    const bool edged = leading + trailing > 0 && leading + trailing < length;
+    RunScratch& scratch = tRunScratch;
+    std::u16string& within = scratch.readings[1];
+    std::u16string& thaiAlone = scratch.readings[2];
+    within.assign(run);
+    thaiAlone.assign(run);
+    bool insideThai = true, letter = false;
+    for (size_t k = 0; k < length; ++k) {
+        const bool thai = IsThaiUnit(run[k]);
+        if (thai) thaiAlone[k] = typed[k];
+        if (k >= leading && k < length - trailing) {
+            within[k] = typed[k];
+            insideThai = insideThai && thai;
+        }
+        letter = letter || (thai && !IsThaiDigit(run[k]));
+    }
+    const double asItStands = ScoreOf(stands);
+    const double floor = asItStands - kMostLoss - kScoreSlack;
+    double best = ScoreOf(reads, floor), bestChoice = best;
+    const std::u16string* chosen = nullptr;  // the whole reading
+    r->first = 0;
+    r->last = length;
+    int unpaired[2] = {-1, -1};
+    const auto weigh = [&](const std::u16string& reading, size_t first, size_t last, bool thaiOnly) {
+        ScoredText& text = ScoredOf(kEnglishModel, reading);
+        SeedSteps(text, reads);
+        const double score = ScoreOf(text, floor);
+        // Signs kept whose keys are letters or a quotation mark, where the
+        // line's signs were typed so or the sign lacks its partner in the
+        // line (JudgeRun).
+        double margin = signsKeyed ? kKeptSignsMargin : 0.0;
+        for (size_t k = 0; k < length; ++k) {
+            const char16_t c = run[k], us = typed[k];
+            if (reading[k] != c || !(IsAsciiLetter(us) || us == u'"')) continue;
+            bool lacksPartner = false;
+            if (!signsKeyed && (c == u'"' || c == u'(' || c == u')')) {
+                int& known = unpaired[c == u'"' ? 0 : 1];
+                if (known < 0) known = IsUnpaired(line, c);
+                lacksPartner = known != 0;
+            }
+            if (signsKeyed || lacksPartner) margin += kKeptLetterMargin;
+        }
+        if (score - margin <= bestChoice) return;
+        bestChoice = score - margin;
+        best = score;
+        chosen = &reading;
+        r->first = first;
+        r->last = last;
+        r->thaiOnly = thaiOnly;
+    };
+    if (edged) weigh(within, leading, length - trailing, false);
+    if (!(edged && insideThai)) weigh(thaiAlone, 0, length, true);
+    if (best < floor) {
+        best = -kMostLoss;
+    } else if (!chosen) {
+        best -= asItStands;
+    } else {
+        // The units the chosen reading keeps say nothing.
+        std::u16string& bare = scratch.bare;
+        std::u16string& bareRun = scratch.bareRun;
+        bare.clear();
+        bareRun.clear();
+        for (size_t k = 0; k < length; ++k) {
+            if ((*chosen)[k] == run[k]) continue;
+            bare.push_back((*chosen)[k]);
+            bareRun.push_back(run[k]);
+        }
+        ScoredText& reduced = ScoredOf(kEnglishModel, bare);
+        SeedSteps(reduced, reads);
+        const double score = ScoreOf(reduced);
+        best = score - ScoreAsItStandsLike(bareRun, true, stands);
+    }
+    r->direction = kToEnglish;
+    r->gain = r->ownGain = std::max(best, -kMostLoss);
+    BoundIfWeak(std::min(CoreLength(run, leading, trailing), r->last - r->first), letter, r);
 }
 
 // A run read to Thai whole (`before`, typed as `typed`) whose reading holds
@@ -1737,11 +2029,13 @@ void JudgeAgain(const Run& before, ScoredText& stands, ScoredText& reads, Direct
 // no unit of it is neutral or a sign around it; and its reading with only its
 // Thai put back is the whole reading. So its one reading is `typed`, scored
 // as English when `before` was judged, and the run as it stands is the Thai
-// that `before` was read as. Or one whose reading came far ahead with some
-// keys read as the Thai layout's ASCII signs (TurnsBackWithSigns), where it
-// is no protected run: it comes far behind as JudgeRun finds it.
+// that `before` was read as. Or one with some keys read as the Thai layout's
+// ASCII signs (TurnsBackWithSigns), where it is no protected run: where its
+// whole reading came far ahead, it comes far behind as JudgeRun finds it;
+// where it came close, JudgeAgainWithSigns weighs its readings. With
+// `signsKeyed`, as JudgeRun judges with it (which only that weighing heeds).
 bool JudgePutBackThaiRun(std::u16string_view line, size_t start, size_t length, const Run& before,
-                     std::u16string_view typed, const KeyTable& keys, Run* r) {
+                         std::u16string_view typed, const KeyTable& keys, Run* r, bool signsKeyed = false) {
     // before.scored holds records of the whole texts (no unit left out) from
     // this line's judging, while the line's records are kept.
     if (before.direction != kToThai || before.first != 0 || before.last != before.length || before.thaiOnly ||
@@ -1757,9 +2051,15 @@ bool JudgePutBackThaiRun(std::u16string_view line, size_t start, size_t length, 
         // its whole reading the run has another, its Thai alone with the
         // signs kept. But where its whole reading came far ahead, it now
         // comes far behind before the other is weighed.
-        if (!before.farAhead || !TurnsBackWithSigns(typed, run, keys) || IsProtectedRun(run)) return false;
+        if (!(before.farAhead || CameClose(before)) || !TurnsBackWithSigns(typed, run, keys) || IsProtectedRun(run)) {
+            return false;
+        }
         *r = KeptRun(start, length, stands, reads);
-        JudgeFarApart(kFarBehind, kToEnglish, stands.text, reads, {}, 0, 0, true, r);
+        if (before.farAhead) {
+            JudgeFarApart(kFarBehind, kToEnglish, stands.text, reads, {}, 0, 0, true, r);
+        } else {
+            JudgeAgainWithSigns(line, run, typed, stands, reads, signsKeyed, r);
+        }
         return true;
     }
     const bool letter = !std::all_of(run.begin(), run.end(), IsThaiDigit);
@@ -1794,6 +2094,35 @@ bool JudgePutBackEnglishRun(std::u16string_view line, size_t start, size_t lengt
     return true;
 }
 
+// JudgeRuns of a line put back from `before`. Such a line has the runs of
+// the line it was put back from, in the same places: a reading is as long as
+// its run, and no key of either layout gives a space, a tab or a CR, nor is
+// one given for them (layout_keys.h). So the runs are taken from `before`
+// as they stand, without looking for their ends again. `kept`, where given,
+// marks those that keep their judgement whole.
+void JudgeRunsAgain(std::u16string_view line, KeyLayout layout, std::vector<Run>* judged, bool atMost,
+                    const JudgedRuns& before, std::vector<unsigned char>* kept) {
+    std::vector<Run>& runs = *judged;
+    runs.assign(before.runs.begin(), before.runs.end());
+    if (kept) kept->assign(runs.size(), false);
+    const KeyTable& keys = KeysOf(layout);
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const Run& was = before.runs[k];
+        const size_t start = was.start, length = was.length;
+        if (before.putBack[k]) {
+            const std::u16string_view typed = before.line.substr(start, length);
+            if (was.direction == kToThai ? JudgePutBackThaiRun(line, start, length, was, typed, keys, &runs[k])
+                                         : JudgePutBackEnglishRun(line, start, length, was, typed, layout, atMost, &runs[k])) {
+                continue;
+            }
+        } else if (!atMost && (was.direction != kToEnglish || was.plain)) {
+            if (kept) (*kept)[k] = true;
+            continue;
+        }
+        runs[k] = JudgeRun(line, start, length, layout, false, atMost);
+    }
+}
+
 // Every run of the line (what stands between spaces and tabs), judged; with
 // `atMost`, each gain is JudgeRun's most. Where the line was put back from
 // `before`, its runs put back there are judged on the texts judging them
@@ -1801,39 +2130,21 @@ bool JudgePutBackEnglishRun(std::u16string_view line, size_t start, size_t lengt
 // `atMost`, the runs left as they were keep their judgement, but for those
 // of the Thai layout's keys judged the general way: only for those does
 // JudgeRun look beyond the run itself (at whether a bracket or quotation mark
-// lacks its partner in the line).
+// lacks its partner in the line). See JudgeRunsAgain for `kept`.
 void JudgeRuns(std::u16string_view line, KeyLayout layout, std::vector<Run>* judged, bool atMost = false,
-               const JudgedRuns* before = nullptr) {
+               const JudgedRuns* before = nullptr, std::vector<unsigned char>* kept = nullptr) {
+    if (before && !tGeneralRunsOnly) {
+        JudgeRunsAgain(line, layout, judged, atMost, *before, kept);
+        return;
+    }
     std::vector<Run>& runs = *judged;
     runs.clear();
-    if (tGeneralRunsOnly) before = nullptr;
-    size_t j = 0;
     for (size_t i = 0; i < line.size();) {
         if (IsRunSeparator(line[i])) {
             ++i;
             continue;
         }
         const size_t end = RunEnd(line, i);
-        if (before) {
-            while (j < before->runs.size() && before->runs[j].start < i) ++j;
-        }
-        if (before && j < before->runs.size() && before->runs[j].start == i && before->runs[j].length == end - i) {
-            const Run& was = before->runs[j];
-            if (before->putBack[j]) {
-                Run r;
-                const std::u16string_view typed = before->line.substr(i, end - i);
-                if (was.direction == kToThai ? JudgePutBackThaiRun(line, i, end - i, was, typed, KeysOf(layout), &r)
-                                             : JudgePutBackEnglishRun(line, i, end - i, was, typed, layout, atMost, &r)) {
-                    runs.push_back(r);
-                    i = end;
-                    continue;
-                }
-            } else if (!atMost && (was.direction != kToEnglish || was.plain)) {
-                runs.push_back(was);
-                i = end;
-                continue;
-            }
-        }
         runs.push_back(JudgeRun(line, i, end - i, layout, false, atMost));
         i = end;
     }
@@ -1845,6 +2156,7 @@ struct LineScratch {
     std::vector<Run> runs;
     std::vector<RunText> texts;
     std::vector<unsigned char> wrong;
+    std::vector<unsigned char> kept;  // runs that keep their judgement from the line put back from
 };
 thread_local LineScratch tLineScratch;
 
@@ -1878,7 +2190,11 @@ void PutBackLine(std::u16string_view line, std::u16string* out, RelayoutCounts* 
     if (!guards) guards = &none;
     LineScratch& scratch = tLineScratch;
     std::vector<Run>& runs = scratch.runs;
-    JudgeRuns(line, layout, &runs, false, before);
+    std::vector<unsigned char>& kept = scratch.kept;
+    kept.clear();
+    // Whether the runs are judged again on what judging `before` scored.
+    const bool again = before && !tGeneralRunsOnly;
+    JudgeRuns(line, layout, &runs, false, before, &kept);
     // Where a run read as English shows a sign typed with the Thai layout's
     // keys (ใ for '.', ม for ',', ๖ for '(', จ for '0'), the line's signs
     // were all typed so: its runs to English are judged again on that.
@@ -1890,11 +2206,19 @@ void PutBackLine(std::u16string_view line, std::u16string* out, RelayoutCounts* 
         if (signsKeyed) break;
     }
     if (signsKeyed) {
-        for (Run& r : runs) {
+        for (size_t k = 0; k < runs.size(); ++k) {
+            Run& r = runs[k];
             // Only a reading that keeps signs can lose to the whole run's.
-            if (r.direction == kToEnglish && (r.first != 0 || r.last != r.length || r.thaiOnly)) {
-                r = JudgeRun(line, r.start, r.length, layout, true);
+            if (r.direction != kToEnglish || (r.first == 0 && r.last == r.length && !r.thaiOnly)) continue;
+            // A run put back to Thai is judged on what judging it scored, as
+            // JudgeRunsAgain judges it.
+            if (again && before->putBack[k] && before->runs[k].direction == kToThai &&
+                JudgePutBackThaiRun(line, r.start, r.length, before->runs[k], before->line.substr(r.start, r.length),
+                                    KeysOf(layout), &r, true)) {
+                continue;
             }
+            r = JudgeRun(line, r.start, r.length, layout, true);
+            if (again) kept[k] = false;
         }
     }
     // A line of one short run (`crh`, `Tjk`: codes and names; พนนะ) has
@@ -1912,7 +2236,13 @@ void PutBackLine(std::u16string_view line, std::u16string* out, RelayoutCounts* 
     }
     std::vector<RunText>& texts = scratch.texts;
     texts.clear();
-    for (const Run& r : runs) texts.push_back(TextOf(line, r, layout));
+    // A run that keeps its judgement from the line this one was put back
+    // from stands as it stood there, and its texts are those found for it
+    // there: the same records, while the line's scores are the same.
+    const bool reuse = again && before->texts.size() == runs.size() && before->textsAge == tScores.age;
+    for (size_t k = 0; k < runs.size(); ++k) {
+        texts.push_back(reuse && kept[k] ? before->texts[k] : TextOf(line, runs[k], layout));
+    }
     std::vector<unsigned char>& wrong = scratch.wrong;
     ChooseRunsLikely(runs, texts, layout, &wrong);
     if (!guards->bold) {
@@ -1924,7 +2254,7 @@ void PutBackLine(std::u16string_view line, std::u16string* out, RelayoutCounts* 
         if (!wrong[k] || r.direction == kKeep) continue;
         // A reading is as long as its run: it goes in the run's place. It is
         // the text of the run's record in the wrong state (TextOf).
-        const std::u16string& reading = texts[k].text[1]->text;
+        const std::u16string_view reading = texts[k].text[1]->text;
         std::copy(reading.begin(), reading.end(), out->begin() + static_cast<std::ptrdiff_t>(r.start));
         ++(r.direction == kToThai ? counts->toThai : counts->toEnglish);
         if (gain) *gain += r.gain;
@@ -1937,6 +2267,8 @@ void PutBackLine(std::u16string_view line, std::u16string* out, RelayoutCounts* 
     if (judged && !judged->putBack.empty()) {
         judged->line = line;
         judged->runs.swap(runs);
+        judged->texts.swap(texts);
+        judged->textsAge = tScores.age;
     }
 }
 
@@ -2004,10 +2336,10 @@ void HoldBack(std::u16string_view line, KeyLayout layout, JudgedLine* judged) {
     RelayoutCounts counts;
     std::u16string out, twice;
     PutBackLine(line, &out, &counts, layout, nullptr, &bold);
-    if (out == line) return;
+    if (SameUnits(out, line)) return;
     RelayoutCounts again;
     PutBackLine(out, &twice, &again, layout, nullptr, &bold);
-    if (twice != out) return;
+    if (!SameUnits(twice, out)) return;
     judged->heldBack = std::move(out);
     judged->heldBackCounts = counts;
     judged->evidence = kHeldBackChange;
@@ -2031,13 +2363,15 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     // of very many runs, their room goes.
     thread_local JudgedRuns judgedRuns;
     judgedRuns.putBack.clear();
+    judgedRuns.texts.clear();
     if (judgedRuns.runs.capacity() > kMostKeptRuns || tLineScratch.runs.capacity() > kMostKeptRuns) {
         judgedRuns.runs = {};
+        judgedRuns.texts = {};
         tLineScratch = {};
     }
     std::u16string out;
     PutBackLine(line, &out, &changed, layout, &gain, &guards, nullptr, &judgedRuns);
-    if (out == line) {
+    if (SameUnits(out, line)) {
         judged.text = std::move(out);
         if (guards.held) HoldBack(line, layout, &judged);
         return judged;
@@ -2053,7 +2387,7 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     if (!(changed.toEnglish > 0 && StandsAsPutBack(out, layout, &judgedRuns))) {
         thread_local std::u16string twice;
         PutBackLine(out, &twice, &again, layout, nullptr, nullptr, &judgedRuns);
-        if (twice != out) {
+        if (!SameUnits(twice, out)) {
             judged.text = std::u16string(line);
             judged.evidence = kNoEvidence;
             return judged;
