@@ -198,6 +198,24 @@ bool IsProtectedRun(std::u16string_view run) {
     return true;
 }
 
+// Runs that IsProtectedRun protects whatever else they hold, seen at once:
+// hashtags and mentions, by their first unit; and numbers (5555, 20%, 1,000,
+// 12:30, (1)), a digit and besides digits only the signs that IsProtectedRun
+// lets a number hold.
+bool IsPlainlyProtected(std::u16string_view run) {
+    if (run.empty()) return false;
+    if ((run[0] == u'#' && run.size() > 1) || run[0] == u'@') return true;
+    bool digit = false;
+    for (char16_t c : run) {
+        if (IsAsciiDigit(c)) {
+            digit = true;
+        } else if (std::u16string_view(u".,:/%+-()$#").find(c) == std::u16string_view::npos) {
+            return false;
+        }
+    }
+    return digit;
+}
+
 bool IsAsciiUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
 
 // The core of a run of US keys: what stands within the quotation marks,
@@ -1025,28 +1043,52 @@ void ReadInto(std::u16string* out, std::u16string_view run, Direction direction,
 // `any` says none is marked.
 std::u16string_view Without(std::u16string_view text, const unsigned char* skip, bool any, std::u16string* out) {
     if (!any) return text;
-    out->clear();
+    out->resize(text.size());
+    char16_t* const o = out->data();
+    size_t n = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (!skip[i]) out->push_back(text[i]);
+        o[n] = text[i];
+        n += !skip[i];
     }
+    out->resize(n);
     return *out;
 }
 
 // The run's direction, if it could have been typed with the other layout: all
 // of it US keys, or all of it the Thai layout's keys with some Thai, neutral
-// characters aside.
-Direction DirectionOf(std::u16string_view run, KeyLayout layout) {
-    const KeyTable& keys = KeysOf(layout);
-    bool us = true, thaiKeys = true, thai = false;
+// characters aside. In the same look, *shape gets the kShapeOf of its ASCII
+// units summed (which MayBeProtected and MayBeIdentifier ask for: no other
+// unit counts in their tests), and *letter whether it holds a letter, ASCII
+// or Thai (a Thai digit is none).
+Direction DirectionOf(std::u16string_view run, const KeyTable& keys, uint64_t* shape, bool* letter) {
+    bool us = true, thaiKeys = true, thai = false, thaiLetter = false;
+    uint64_t sum = 0;
     for (size_t i = 0; i < run.size(); ++i) {
         const char16_t c = run[i];
+        if (c < 0x80) {
+            sum += kShapeOf[c];
+            // '~' past the run's start is neutral (IsNeutral).
+            if (c == u'~' && i > 0) continue;
+            us = us && keys.usKey[c];
+            // ASCII signs that no key of the layout gives ('!', ':') were typed
+            // as they are.
+            thaiKeys = thaiKeys && (keys.thaiKey[c] || !IsAsciiLetter(c));
+            continue;
+        }
+        // Then Thai, which is no neutral character.
+        if (IsThaiUnit(c)) {
+            us = us && IsUsKey(c, keys);
+            thaiKeys = thaiKeys && keys.thaiKey[0x80 + (c - 0x0E00)];
+            thai = true;
+            thaiLetter = thaiLetter || !IsThaiDigit(c);
+            continue;
+        }
         if (IsNeutral(run, i)) continue;
         us = us && IsUsKey(c, keys);
-        // ASCII signs that no key of the layout gives ('!', ':') were typed
-        // as they are.
-        thaiKeys = thaiKeys && (IsThaiKey(c, keys) || (c < 0x80 && !IsAsciiLetter(c)));
-        thai = thai || IsThaiUnit(c);
+        thaiKeys = thaiKeys && IsThaiKey(c, keys);
     }
+    *shape = sum;
+    *letter = ((sum >> kLettersAt) & kField) != 0 || thaiLetter;
     if (us) return kToThai;
     if (thaiKeys && thai) return kToEnglish;
     return kKeep;
@@ -1072,13 +1114,21 @@ bool IsUnpaired(std::u16string_view line, char16_t c) {
 // What JudgeRun works in, kept from run to run.
 struct RunScratch {
     std::vector<unsigned char> show, skip;
-    std::u16string readings[3], shown[2], bare, bareRun;
+    std::u16string readings[3], shown, bare, bareRun;
 };
 thread_local RunScratch tRunScratch;
 
 // Set while JudgeLineAutoGeneral judges: every run is judged the general way,
 // by JudgeRun's whole course, with none of the one-pass judgings below.
 thread_local bool tGeneralRunsOnly = false;
+
+// Whether the run is two or more capitals, each a US key.
+bool IsCapitalsRun(std::u16string_view run, const KeyTable& keys) {
+    for (char16_t c : run) {
+        if (!IsAsciiUpper(c) || !keys.usKey[c]) return false;
+    }
+    return run.size() >= 2;
+}
 
 // Marks the run weak where its `core` characters (those but the signs
 // around it that English writes) are too few, or hold no letter, to be
@@ -1344,95 +1394,161 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     if (tScores.units > kMostScoredUnits) ForgetScores();
     const KeyTable& keys = KeysOf(layout);
     RunScratch& scratch = tRunScratch;
-    // A plain run is no protected run (JudgePlainRun).
-    if (!tGeneralRunsOnly && JudgePlainRun(run, keys, atMost, scratch, &r)) return r;
-    if (IsProtectedRun(run)) return r;
-    const Direction direction = DirectionOf(run, layout);
+    if (!tGeneralRunsOnly) {
+        // Numbers, hashtags and mentions stay as they are: the commonest
+        // runs that are not plain.
+        if (IsPlainlyProtected(run)) return r;
+        // Nor is a name in capitals of US keys (`VIP`, `ISUZU`): no protected
+        // run, and an identifier (IsIdentifierRun), as below.
+        if (IsCapitalsRun(run, keys)) {
+            r.identifier = true;
+            r.gain = length < 4 ? 0.0 : -kMostLoss;
+            return r;
+        }
+        // A plain run is no protected run (JudgePlainRun).
+        if (JudgePlainRun(run, keys, atMost, scratch, &r)) return r;
+    }
+    uint64_t shape = 0;
+    bool letter = false;
+    const Direction direction = DirectionOf(run, keys, &shape, &letter);
+    // Most runs hold nothing that IsProtectedRun and IsIdentifierRun look
+    // for (MayBeProtected, MayBeIdentifier).
+    if ((tGeneralRunsOnly || length == 0 || MayBeProtected(run, shape)) && IsProtectedRun(run)) return r;
     if (direction == kKeep) return r;
-    if (direction == kToThai && IsIdentifierRun(run, layout)) {
+    if (direction == kToThai && (tGeneralRunsOnly || MayBeIdentifier(run, shape)) && IsIdentifierRun(run, layout)) {
         // It reads right, and stops a stretch of wrong runs as such a run does.
         // A short one (`ID`, `v6`) is no evidence either way.
         r.identifier = true;
-        const bool letter = std::any_of(run.begin(), run.end(), IsAsciiLetter);
-        r.gain = letter && length < 4 ? 0.0 : -kMostLoss;
+        const bool asciiLetter = ((shape >> kLettersAt) & kField) != 0;
+        r.gain = asciiLetter && length < 4 ? 0.0 : -kMostLoss;
         return r;
-    }
-    // What weighs in neither score: neutral characters, and signs typed for
-    // show, which stay as they are in every reading (though the chosen one
-    // may turn the latter after all).
-    std::vector<unsigned char>& show = scratch.show;
-    show.assign(length, 0);
-    bool anyShow = false, anyKept = false, onlyThai = direction == kToEnglish;
-    if (direction == kToThai) {
-        for (size_t i = 0; i < length; ++i) {
-            const bool sign = IsShowSign(run, i, keys);
-            show[i] = sign || IsNeutral(run, i);
-            anyShow = anyShow || sign;
-            anyKept = anyKept || show[i];
-        }
-    } else {
-        for (size_t i = 0; i < length; ++i) {
-            show[i] = IsNeutral(run, i);
-            anyKept = anyKept || show[i];
-            onlyThai = onlyThai && (show[i] || IsThaiUnit(run[i]));
-        }
     }
     // The readings: the whole run, and the run within the signs around it
     // kept as typed; to English, also with only its Thai put back.
     size_t leading = 0, trailing = 0;
     CountEdgeSigns(run, &leading, &trailing);
+    const size_t inside = length - trailing;
     struct Candidate {
         size_t first, last;
         bool thaiOnly;
     };
     Candidate candidates[3] = {{0, length, false}};
     size_t count = 1;
-    if (leading + trailing > 0 && leading + trailing < length) candidates[count++] = {leading, length - trailing, false};
+    const bool edges = leading + trailing > 0 && leading + trailing < length;
+    if (edges) candidates[count++] = {leading, inside, false};
     if (direction == kToEnglish) candidates[count++] = {0, length, true};
     const TextModelId model = direction == kToThai ? kThaiModel : kEnglishModel;
+    // What is kept out of both scores: neutral characters (kNeutral), and
+    // signs typed for show (kShowSign), which stay as they are in every
+    // reading (though the chosen one may turn the latter after all). And, on
+    // the way, the whole run's reading (as ReadInto gives it), how many of
+    // its units it changes, of Thai and of others, and both texts without
+    // the units kept out (as Without gives them). The other readings take
+    // the whole one's units in their parts, so those counts tell which of
+    // them are the run itself or another reading, and which units a reading
+    // leaves as they are.
+    constexpr unsigned char kNeutral = 1, kShowSign = 2;
+    std::vector<unsigned char>& show = scratch.show;
+    show.resize(length);
+    unsigned char* const kept = show.data();
+    std::u16string* readings = scratch.readings;
+    readings[0].resize(length);
+    char16_t* const whole = readings[0].data();
+    scratch.bareRun.resize(length);
+    scratch.bare.resize(length);
+    char16_t* const bareRunUnits = scratch.bareRun.data();
+    char16_t* const bareUnits = scratch.bare.data();
+    size_t bareLength = 0;
+    bool anyShow = false, onlyThai = direction == kToEnglish;
+    size_t changed[2] = {};  // the whole reading's changes of other units, and of Thai ones
+    if (direction == kToThai) {
+        for (size_t i = 0; i < length; ++i) {
+            const char16_t c = run[i];
+            kept[i] = IsNeutral(run, i) ? kNeutral : IsShowSign(run, i, keys) ? kShowSign : 0;
+            anyShow = anyShow || kept[i] == kShowSign;
+            whole[i] = kept[i] ? c : UsToThai(c, keys);
+            changed[0] += whole[i] != c;
+            bareRunUnits[bareLength] = c;
+            bareUnits[bareLength] = whole[i];
+            bareLength += !kept[i];
+        }
+    } else {
+        for (size_t i = 0; i < length; ++i) {
+            const char16_t c = run[i];
+            const bool thai = IsThaiUnit(c);
+            kept[i] = IsNeutral(run, i) ? kNeutral : 0;
+            onlyThai = onlyThai && (kept[i] || thai);
+            whole[i] = thai ? keys.thaiToUs[0x80 + (c - 0x0E00)] : kept[i] ? c : ThaiToUs(c, keys);
+            changed[thai] += whole[i] != c;
+            bareRunUnits[bareLength] = c;
+            bareUnits[bareLength] = whole[i];
+            bareLength += !kept[i];
+        }
+    }
+    scratch.bareRun.resize(bareLength);
+    scratch.bare.resize(bareLength);
+    const size_t keptCount = length - bareLength;
+    const bool anyKept = keptCount > 0;
+    // And those among the signs around the run.
+    size_t around[2] = {};
+    for (size_t k = 0; k < leading; ++k) around[IsThaiUnit(run[k])] += whole[k] != run[k];
+    for (size_t k = inside; k < length; ++k) around[IsThaiUnit(run[k])] += whole[k] != run[k];
+    // Which readings are the run itself or one before; the others are
+    // weighed. Where all but the neutral characters are Thai, the reading of
+    // the Thai alone is the whole reading.
+    const size_t changedAround = around[0] + around[1], changedWithin = changed[0] + changed[1] - changedAround;
+    bool seen[3];
+    size_t weighed = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Candidate& c = candidates[i];
+        if (i == 0) {
+            seen[i] = changedWithin + changedAround == 0;
+        } else if (!c.thaiOnly) {
+            seen[i] = changedWithin == 0 || changedAround == 0;
+        } else {
+            // Its Thai read, the rest as typed: the run where no Thai unit
+            // changes, the whole reading where no other does, and the reading
+            // within the signs where the changes within are Thai and those
+            // around are not.
+            seen[i] = onlyThai || changed[1] == 0 || changed[0] == 0 ||
+                      (edges && around[1] == 0 && changed[0] == around[0]);
+        }
+        weighed += !seen[i];
+        if (i == 0 || seen[i]) continue;
+        std::u16string& reading = readings[i];
+        reading.assign(run);
+        for (size_t k = c.first; k < c.last; ++k) {
+            if (!c.thaiOnly || IsThaiUnit(run[k])) reading[k] = whole[k];
+        }
+    }
     // The reading the model likes best is weighed against the run as it
     // stands on the units it changes: what both share says nothing of the
     // layout. Readings far below the run as it stands are not scored out.
-    std::u16string* readings = scratch.readings;
-    ReadInto(&readings[0], run, direction, 0, length, false, false, keys);
-    const std::u16string_view bareRun = Without(run, show.data(), anyKept, &scratch.bareRun);
+    const std::u16string_view bareRun = anyKept ? std::u16string_view(scratch.bareRun) : run;
+    // A run with no reading to weigh and nothing left to score once its
+    // neutral characters and signs typed for show are kept out (`😂`,
+    // `"""`) stays as it is.
+    if (!tGeneralRunsOnly && weighed == 0 && anyKept && bareRun.empty()) return r;
     ScoredText& stands = ScoredOf(direction == kToThai ? kEnglishModel : kThaiModel, bareRun);
     ScoredText& reads =
-        ScoredOf(direction == kToThai ? kThaiModel : kEnglishModel, Without(readings[0], show.data(), anyKept, &scratch.bare));
+        ScoredOf(direction == kToThai ? kThaiModel : kEnglishModel, anyKept ? scratch.bare : readings[0]);
     if (!anyKept) {
         r.scored[0] = &stands;
         r.scored[1] = &reads;
         r.scoredAge = tScores.age;
     }
-    bool seen[3];
-    size_t weighed = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const Candidate& c = candidates[i];
-        std::u16string& reading = readings[i];
-        // Where all but the neutral characters are Thai, the reading of
-        // the Thai alone is the whole reading.
-        if (c.thaiOnly && onlyThai && c.first == 0 && c.last == length) {
-            seen[i] = true;
-            continue;
-        }
-        if (i > 0) ReadInto(&reading, run, direction, c.first, c.last, c.thaiOnly, false, keys);
-        seen[i] = reading == run;
-        for (size_t k = 0; k < i; ++k) seen[i] = seen[i] || reading == readings[k];
-        weighed += !seen[i];
-    }
     // Where nothing of the run is kept out of the scores, and the whole
     // run's reading is its only one, or its other is that within the signs
     // around a run of US keys, that reading far ahead is taken at once, as
     // JudgePlainRun takes it.
-    const bool letter =
-        std::any_of(run.begin(), run.end(), [](char16_t c) { return IsAsciiLetter(c) || (IsThaiUnit(c) && !IsThaiDigit(c)); });
-    const size_t core = CoreLength(run, leading, trailing);
     const bool edged = direction == kToThai && count == 2 && weighed == 2;
     if (const Apart apart = FarApart(stands, reads, !anyKept && !seen[0] && (weighed == 1 || edged)); apart != kClose) {
         JudgeFarApart(apart, direction, run, reads, edged ? std::u16string_view(readings[1]) : std::u16string_view(),
                       leading, trailing, letter, &r);
         return r;
     }
+    // Else, with no reading to weigh, it stays as it is.
+    if (!tGeneralRunsOnly && weighed == 0) return r;
     // Where one reading alone is weighed, which it is does not hang on the
     // floor below, and a lower floor only lets its score come out higher.
     const bool englishOnly = atMost && weighed <= 1 && direction == kToThai;
@@ -1445,7 +1561,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
         const Candidate& c = candidates[i];
         const std::u16string& reading = readings[i];
         if (seen[i]) continue;
-        ScoredText& text = i == 0 ? reads : ScoredOf(model, Without(reading, show.data(), anyKept, &scratch.bare));
+        ScoredText& text = i == 0 ? reads : ScoredOf(model, Without(reading, kept, anyKept, &scratch.bare));
         if (i > 0) SeedSteps(text, reads);
         double score = ScoreOf(text, floor);
         // The signs around the run turn only where that reads clearly
@@ -1487,17 +1603,19 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     if (best < floor) {
         best = -kMostLoss;
     } else {
+        // Where the chosen reading leaves some units as they are besides
+        // those kept out, they say nothing either. It changes those the
+        // whole reading changes, within the signs around the run, or of Thai.
         const std::u16string& reading = readings[chosen];
-        std::vector<unsigned char>& skip = scratch.skip;
-        skip.assign(show.begin(), show.end());
-        bool same = true;
-        for (size_t k = 0; k < length; ++k) {
-            skip[k] = skip[k] || reading[k] == run[k];
-            same = same && skip[k] == show[k];
-        }
-        if (same) {
+        const size_t changes = chosen == 0                    ? changedWithin + changedAround
+                               : candidates[chosen].thaiOnly ? changed[1]
+                                                             : changedWithin;
+        if (changes == length - keptCount) {
             best -= asItStands;
         } else {
+            std::vector<unsigned char>& skip = scratch.skip;
+            skip.resize(length);
+            for (size_t k = 0; k < length; ++k) skip[k] = kept[k] || reading[k] == run[k];
             ScoredText& reduced = ScoredOf(model, Without(reading, skip.data(), true, &scratch.bare));
             SeedSteps(reduced, reads);
             const double score = ScoreOf(reduced);
@@ -1516,14 +1634,25 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     r.direction = direction;
     r.gain = r.ownGain = std::max(best, -kMostLoss);
     if (anyShow) {
-        ReadInto(&scratch.shown[0], run, direction, r.first, r.last, false, true, keys);
-        ReadInto(&scratch.shown[1], run, direction, r.first, r.last, false, false, keys);
-        r.showSigns = Score(model, scratch.shown[0]) > Score(model, scratch.shown[1]);
+        // The chosen reading with its signs typed for show turned too, and as
+        // it is: the first need only be scored as far as it stays ahead.
+        const std::u16string& reading = readings[chosen];
+        std::u16string& turned = scratch.shown;
+        turned.assign(reading);
+        for (size_t k = r.first; k < r.last; ++k) {
+            if (kept[k] == kShowSign) turned[k] = UsToThai(run[k], keys);
+        }
+        ScoredText& asChosen = ScoredOf(model, reading);
+        SeedSteps(asChosen, reads);
+        const double chosenScore = ScoreOf(asChosen);
+        ScoredText& withSigns = ScoredOf(model, turned);
+        SeedSteps(withSigns, asChosen);
+        r.showSigns = ScoreOf(withSigns, chosenScore) > chosenScore;
     }
     // A run of one or two characters is no evidence of its own, nor are US
     // keys without a letter (`57'` for ถึง, `*****`, `====`), nor Thai
     // digits (`๒๕๖๐`, which Pattachote's keys give for 2560): a number.
-    BoundIfWeak(std::min(core, r.last - r.first), letter, &r);
+    BoundIfWeak(std::min(CoreLength(run, leading, trailing), r.last - r.first), letter, &r);
     return r;
 }
 
@@ -1582,12 +1711,13 @@ RunText TextOf(std::u16string_view line, const Run& r, KeyLayout layout) {
 ModelState EndState(const RunText& t, int s) {
     ScoredText& scored = *t.text[s];
     if (scored.stated) return scored.after;
-    // A text scored whole for the line already has it; a longer one needs
-    // only its last characters.
+    // A text scored whole for the line already has it; one stepped nearly
+    // to its end is stepped on; a longer one needs only its last characters.
     const size_t n = scored.text.size();
     if (n > 0 && scored.stepped == n) {
         scored.after = scored.steps[n - 1].after;
-    } else if (!StateFromLast(*scored.model, scored.text, n, &scored.after)) {
+    } else if (n - scored.stepped < ModelInfo(*scored.model).order - 1 ||
+               !StateFromLast(*scored.model, scored.text, n, &scored.after)) {
         scored.after = StateAfter(scored, n);
     }
     scored.stated = true;
@@ -2311,6 +2441,15 @@ bool StandsAsPutBack(std::u16string_view line, KeyLayout layout, const JudgedRun
 constexpr size_t kLettersThatRead = 3;
 LineEvidence WordsOf(std::u16string_view line, bool ascii) {
     size_t thai = 0, other = 0;
+    // An ASCII line holds no Thai letters, and its only other letters are
+    // Latin ones: it reads as other text where three of them stand in a row.
+    if (ascii) {
+        for (char16_t c : line) {
+            other = IsAsciiLetter(c) ? other + 1 : 0;
+            if (other >= kLettersThatRead) return kOtherStands;
+        }
+        return kNoEvidence;
+    }
     bool otherWord = false;
     for (size_t i = 0; i < line.size(); ++i) {
         const char16_t c = line[i];
@@ -2347,11 +2486,17 @@ void HoldBack(std::u16string_view line, KeyLayout layout, JudgedLine* judged) {
 
 }  // namespace
 
-JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
+namespace {
+
+// JudgeLineAuto's judgement; RelayoutLineAuto asks only for the line put
+// back and its counts (`whole` false): then the line as it was, and what a
+// line held back would read as, are not kept.
+JudgedLine JudgeLine(std::u16string_view line, KeyLayout layout, bool whole) {
     ForgetScores();
     JudgedLine judged;
     const bool ascii = IsAscii(line);
-    judged.evidence = WordsOf(line, ascii);
+    // What the line reads as says something of its neighbours only.
+    if (whole) judged.evidence = WordsOf(line, ascii);
     if (!ascii && HasOtherScript(line)) {
         judged.text = std::u16string(line);
         return judged;
@@ -2373,7 +2518,7 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
     PutBackLine(line, &out, &changed, layout, &gain, &guards, nullptr, &judgedRuns);
     if (SameUnits(out, line)) {
         judged.text = std::move(out);
-        if (guards.held) HoldBack(line, layout, &judged);
+        if (guards.held && whole) HoldBack(line, layout, &judged);
         return judged;
     }
     // A line put back must stand as it is when judged again; where it would
@@ -2393,12 +2538,16 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) {
             return judged;
         }
     }
-    judged.original = std::u16string(line);
+    if (whole) judged.original = std::u16string(line);
     judged.text = std::move(out);
     judged.counts = changed;
     judged.evidence = gain < kSureGain ? kDoubtfulChange : kSureChange;
     return judged;
 }
+
+}  // namespace
+
+JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout) { return JudgeLine(line, layout, true); }
 
 JudgedLine JudgeLineAutoGeneral(std::u16string_view line, KeyLayout layout) {
     tGeneralRunsOnly = true;
@@ -2408,7 +2557,7 @@ JudgedLine JudgeLineAutoGeneral(std::u16string_view line, KeyLayout layout) {
 }
 
 std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout) {
-    JudgedLine judged = JudgeLineAuto(line, layout);
+    JudgedLine judged = JudgeLine(line, layout, false);
     counts->toThai += judged.counts.toThai;
     counts->toEnglish += judged.counts.toEnglish;
     return std::move(judged.text);
