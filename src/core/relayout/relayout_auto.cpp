@@ -234,9 +234,14 @@ bool IsShortList(std::u16string_view core, size_t commas) {
     if (commas < 3) return false;
     size_t shortPieces = 0, piece = 0;
     bool pieceOfLetters = true;
+    // Of the commas + 1 pieces, one at most may be other than short.
+    size_t otherPieces = 0;
     for (char16_t c : core) {
         if (c == u',') {
-            shortPieces += pieceOfLetters && piece >= 2 && piece <= 3;
+            const bool isShort = pieceOfLetters && piece >= 2 && piece <= 3;
+            shortPieces += isShort;
+            otherPieces += !isShort;
+            if (otherPieces > 1) return false;
             piece = 0;
             pieceOfLetters = true;
         } else {
@@ -252,6 +257,13 @@ bool IsShortList(std::u16string_view core, size_t commas) {
 // the same letter (`x8r8g8b8`).
 bool TakesTurns(std::u16string_view text) {
     for (size_t i = 0; i + 7 < text.size(); ++i) {
+        // Such four pairs from i hold digits at i + 1, + 3, + 5 and + 7:
+        // where neither text[i + 6] nor text[i + 7] is a digit, none starts
+        // at i to i + 6.
+        if (!IsAsciiDigit(text[i + 7]) && !IsAsciiDigit(text[i + 6])) {
+            i += 6;
+            continue;
+        }
         if (!IsAsciiLetter(text[i]) || !IsAsciiDigit(text[i + 1])) continue;
         bool turns = true, differ = false;
         for (size_t k = 0; k < 8; k += 2) {
@@ -268,7 +280,8 @@ bool TakesTurns(std::u16string_view text) {
 size_t CasePairs(std::u16string_view text) {
     size_t pairs = 0;
     for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (IsAsciiLetter(text[i]) && text[i] != text[i + 1] && (text[i] | 0x20) == (text[i + 1] | 0x20)) {
+        // Two units that differ in the case bit alone, the first a letter.
+        if ((text[i] ^ text[i + 1]) == 0x20 && IsAsciiLetter(text[i])) {
             ++pairs;
             ++i;
         }
@@ -389,9 +402,6 @@ bool MayBeIdentifier(std::u16string_view run, uint64_t shape) {
         (digits == 1 && letters == 1)) {
         return true;
     }
-    // The signs around the core are no letters or digits: these tests see
-    // the same in the run as in its core.
-    if ((digits >= 4 && TakesTurns(run)) || (upper >= 3 && CasePairs(run) >= 3)) return true;
     // A backtick, pattern or bracket first; a call; options in brackets
     // last, which end in `]` and the punctuation after it.
     if (run[0] == u'`' || run[0] == u'^' || run[0] == u'[' || (parens > 0 && run.find(u"()") != std::u16string_view::npos)) {
@@ -400,12 +410,19 @@ bool MayBeIdentifier(std::u16string_view run, uint64_t shape) {
     for (size_t k = run.size(); k-- > 0 && std::u16string_view(u"].,:;").find(run[k]) != std::u16string_view::npos;) {
         if (run[k] == u']') return true;
     }
-    // Of the tests, only a list's may hold.
+    // The signs around the core are no letters or digits: these tests see
+    // the same in the run as in its core. Letters and digits in turn take
+    // four of each.
+    if ((digits >= 4 && letters >= 4 && TakesTurns(run)) || (upper >= 3 && CasePairs(run) >= 3)) return true;
+    // Of the tests, only a list's may hold. The core holds the run's commas
+    // but those among the signs after it.
     if (commas >= 3) {
         const std::u16string_view core = IdentifierCore(run);
-        if (IsShortList(core, static_cast<size_t>(std::count(core.begin(), core.end(), u',')))) return true;
+        const auto after = run.begin() + (core.data() - run.data()) + static_cast<std::ptrdiff_t>(core.size());
+        if (IsShortList(core, commas - static_cast<size_t>(std::count(after, run.end(), u',')))) return true;
     }
-    // One letter or digit over and over.
+    // One letter or digit over and over: never both, nor both cases.
+    if ((letters > 0 && digits > 0) || (upper > 0 && upper != letters)) return false;
     char16_t first = 0;
     for (char16_t c : run) {
         if (!IsAsciiLetter(c) && !IsAsciiDigit(c)) continue;
@@ -1294,18 +1311,22 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     } else {
         direction = kToThai;
         size_t repeated = 0;
+        char16_t previous = 0;  // no unit that turns
         uint64_t shape = 0;
         for (size_t i = 0; i < length; ++i) {
             const char16_t c = run[i];
-            if (c >= 0x80 || !keys.turnsUs[c] || (c == u'~' && i > 0)) return false;
-            const bool isLetter = IsAsciiLetter(c);
-            repeated = i > 0 && c == run[i - 1] ? repeated + 1 : 1;
-            if (!isLetter && repeated >= 3) return false;
+            if (c >= 0x80 || !keys.turnsUs[c]) return false;
+            repeated = c == previous ? repeated + 1 : 1;
+            previous = c;
+            // A sign three times in a row is typed for show, and '~' past
+            // the run's start is neutral: both take the general course.
+            const uint64_t unitShape = kShapeOf[c];
+            if (((unitShape >> kLettersAt) & kField) == 0 && (repeated >= 3 || (c == u'~' && i > 0))) return false;
             o[i] = keys.usToThai[c];
-            letter = letter || isLetter;
-            shape += kShapeOf[c];
+            shape += unitShape;
             turnsBack &= keys.usTurnsBack[c];
         }
+        letter = ((shape >> kLettersAt) & kField) != 0;
         if (MayBeProtected(run, shape) && IsProtectedRun(run)) return false;
         if (MayBeIdentifier(run, shape) && IsIdentifierRun(run, keys.layout)) return false;
     }
