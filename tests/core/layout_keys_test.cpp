@@ -184,6 +184,20 @@ TEST(LayoutKeys, WordsAndWhatTheOtherLayoutLacks) {
     EXPECT_EQ(ToEnglish(untouched), untouched);
 }
 
+// The judging of --auto finds a line's runs again in the line it put back
+// at the same places: no key may give a space, a tab or a line end, nor be
+// typed as one, under either layout.
+TEST(LayoutKeys, NoKeyGivesOrTakesASeparator) {
+    const auto separator = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
+    for (KeyLayout layout : {kKedmanee, kPattachote}) {
+        for (uint32_t u = 0; u <= 0xFFFF; ++u) {
+            const char16_t c = static_cast<char16_t>(u);
+            EXPECT_EQ(separator(UsKeyToThai(c, layout)), separator(c)) << std::hex << u << " layout " << layout;
+            EXPECT_EQ(separator(ThaiKeyToUs(c, layout)), separator(c)) << std::hex << u << " layout " << layout;
+        }
+    }
+}
+
 TEST(LayoutKeys, RoundTripsOnTheCataloguesText) {
     const std::vector<std::string> english = ReadCatalogLines("th", true);
     ASSERT_GT(english.size(), 3000u) << "the Thai catalogues are missing: run scripts/setup.sh";
