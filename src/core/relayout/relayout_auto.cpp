@@ -166,6 +166,20 @@ bool StartsWithNoCase(std::u16string_view run, std::u16string_view prefix) {
     return true;
 }
 
+// Whether the run is a number (5555, 3.14, 1,000, 12:30, 50%, (1)): a digit,
+// and besides digits only the signs a number holds.
+bool IsNumber(std::u16string_view run) {
+    bool digit = false;
+    for (char16_t c : run) {
+        if (IsAsciiDigit(c)) {
+            digit = true;
+        } else if (std::u16string_view(u".,:/%+-()$#").find(c) == std::u16string_view::npos) {
+            return false;
+        }
+    }
+    return digit;
+}
+
 // Numbers (5555, 3.14, 1,000, 12:30, 50%, (1)), URLs, e-mail addresses,
 // hashtags, mentions, printf conversions and escapes: text that means what it
 // says in either layout.
@@ -191,29 +205,14 @@ bool IsProtectedRun(std::u16string_view run) {
         while (k < run.size() && (IsAsciiDigit(run[k]) || run[k] == u'.' || run[k] == u'$' || run[k] == u'-')) ++k;
         if (k < run.size() && std::u16string_view(u"sdiuxXcfgplz").find(run[k]) != std::u16string_view::npos) return true;
     }
-    if (!digit) return false;
-    for (char16_t c : run) {
-        if (!IsAsciiDigit(c) && std::u16string_view(u".,:/%+-()$#").find(c) == std::u16string_view::npos) return false;
-    }
-    return true;
+    return digit && IsNumber(run);
 }
 
 // Runs that IsProtectedRun protects whatever else they hold, seen at once:
-// hashtags and mentions, by their first unit; and numbers (5555, 20%, 1,000,
-// 12:30, (1)), a digit and besides digits only the signs that IsProtectedRun
-// lets a number hold.
+// hashtags and mentions, by their first unit; and numbers.
 bool IsPlainlyProtected(std::u16string_view run) {
     if (run.empty()) return false;
-    if ((run[0] == u'#' && run.size() > 1) || run[0] == u'@') return true;
-    bool digit = false;
-    for (char16_t c : run) {
-        if (IsAsciiDigit(c)) {
-            digit = true;
-        } else if (std::u16string_view(u".,:/%+-()$#").find(c) == std::u16string_view::npos) {
-            return false;
-        }
-    }
-    return digit;
+    return (run[0] == u'#' && run.size() > 1) || run[0] == u'@' || IsNumber(run);
 }
 
 bool IsAsciiUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
@@ -692,33 +691,19 @@ inline void CopyUnits(char16_t* to, const char16_t* from, size_t n) {
     return s;
 }
 
-// The line's record of `text` under the model, made where there is none.
-ScoredText& ScoredOf(TextModelId id, std::u16string_view text) {
+// The line's record of `text` (whose hash is `hash`) under model `id`, where
+// it has one; else null, and *free is the slot where it would go.
+[[gnu::always_inline]] inline ScoredText* LookUpScored(TextModelId id, uint64_t hash, std::u16string_view text,
+                                                      size_t* free) {
     LineScores& scores = tScores;
-    const uint64_t hash = HashOf(id, text);
     const uint64_t* const table = scores.slots;
     const size_t mask = scores.mask;
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
         const uint64_t slot = table[at];
-        if (slot == 0) return NewScored(id, hash, text, at);
-        if ((slot ^ hash) & kTagBits) continue;
-        ScoredText& s = *scores.texts[(slot & ~kTagBits) - 1];
-        if (s.hash == hash && s.id == id && s.text.size() == text.size() &&
-            SameShortText(s.text.data(), text.data(), text.size())) {
-            return s;
+        if (slot == 0) {
+            *free = at;
+            return nullptr;
         }
-    }
-}
-
-// The line's record of `text` under model `id`, where it has one.
-ScoredText* FindScored(TextModelId id, std::u16string_view text) {
-    LineScores& scores = tScores;
-    const uint64_t hash = HashOf(id, text);
-    const uint64_t* const table = scores.slots;
-    const size_t mask = scores.mask;
-    for (size_t at = hash & mask;; at = (at + 1) & mask) {
-        const uint64_t slot = table[at];
-        if (slot == 0) return nullptr;
         if ((slot ^ hash) & kTagBits) continue;
         ScoredText& s = *scores.texts[(slot & ~kTagBits) - 1];
         if (s.hash == hash && s.id == id && s.text.size() == text.size() &&
@@ -726,6 +711,20 @@ ScoredText* FindScored(TextModelId id, std::u16string_view text) {
             return &s;
         }
     }
+}
+
+// The line's record of `text` under the model, made where there is none.
+ScoredText& ScoredOf(TextModelId id, std::u16string_view text) {
+    const uint64_t hash = HashOf(id, text);
+    size_t free = 0;
+    if (ScoredText* s = LookUpScored(id, hash, text, &free)) return *s;
+    return NewScored(id, hash, text, free);
+}
+
+// The line's record of `text` under model `id`, where it has one.
+ScoredText* FindScored(TextModelId id, std::u16string_view text) {
+    size_t free = 0;
+    return LookUpScored(id, HashOf(id, text), text, &free);
 }
 
 // Room for more of s's steps: a new cut of the blocks, which the steps known
@@ -1126,6 +1125,31 @@ bool IsUnpaired(std::u16string_view line, char16_t c) {
     if (c == u'"') return std::count(line.begin(), line.end(), u'"') % 2 != 0;
     if (c != u'(' && c != u')') return false;
     return std::count(line.begin(), line.end(), u'(') != std::count(line.begin(), line.end(), u')');
+}
+
+// What a reading to English of `run` that keeps some of its signs as typed
+// must read better by, in a line whose signs were typed with the Thai
+// layout's keys (`signsKeyed`): kKeptSignsMargin. And kKeptLetterMargin more
+// for each sign kept that stands for a letter (`)` for X) or a quotation mark
+// (`.` for `"`), which English text holds as often as the sign; so too, in
+// any line, for a bracket or a quotation mark without its partner (`ฉธ)` for
+// CTX). `unpaired` holds whether the line's `"`, and its brackets, lack
+// partners, -1 where not known yet; it is filled in as asked.
+double KeptSignsMargin(std::u16string_view line, std::u16string_view run, std::u16string_view reading,
+                       bool signsKeyed, const KeyTable& keys, int unpaired[2]) {
+    double margin = signsKeyed ? kKeptSignsMargin : 0.0;
+    for (size_t k = 0; k < run.size(); ++k) {
+        const char16_t c = run[k], us = ThaiToUs(c, keys);
+        if (reading[k] != c || IsThaiUnit(c) || !(IsAsciiLetter(us) || us == u'"')) continue;
+        bool lacksPartner = false;
+        if (!signsKeyed && (c == u'"' || c == u'(' || c == u')')) {
+            int& known = unpaired[c == u'"' ? 0 : 1];
+            if (known < 0) known = IsUnpaired(line, c);
+            lacksPartner = known != 0;
+        }
+        if (signsKeyed || lacksPartner) margin += kKeptLetterMargin;
+    }
+    return margin;
 }
 
 // What JudgeRun works in, kept from run to run.
@@ -1594,22 +1618,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
         if (direction == kToThai) {
             margin = i == 0 && count > 1 && !candidates[1].thaiOnly && EdgesArePunctuation(run, candidates[1].first, candidates[1].last) ? kEdgeMargin : 0.0;
         } else if (i > 0) {
-            // More where a sign kept stands for a letter (`)` for X) or a
-            // quotation mark (`.` for `"`), which English text holds as
-            // often as the sign; so too, in any line, for a bracket or a
-            // quotation mark without its partner (`ฉธ)` for CTX).
-            margin = signsKeyed ? kKeptSignsMargin : 0.0;
-            for (size_t k = 0; k < length; ++k) {
-                const char16_t us = ThaiToUs(run[k], keys);
-                if (reading[k] != run[k] || IsThaiUnit(run[k]) || !(IsAsciiLetter(us) || us == u'"')) continue;
-                bool lacksPartner = false;
-                if (!signsKeyed && (run[k] == u'"' || run[k] == u'(' || run[k] == u')')) {
-                    int& known = unpaired[run[k] == u'"' ? 0 : 1];
-                    if (known < 0) known = IsUnpaired(line, run[k]);
-                    lacksPartner = known != 0;
-                }
-                if (signsKeyed || lacksPartner) margin += kKeptLetterMargin;
-            }
+            margin = KeptSignsMargin(line, run, reading, signsKeyed, keys, unpaired);
         }
         const double choice = score - margin;
         if (choice <= bestChoice) continue;
@@ -2093,7 +2102,7 @@ void JudgeAgain(const Run& before, ScoredText& stands, ScoredText& reads, Direct
 // of the last two is the run or `typed`. With `signsKeyed`, the line's signs
 // were typed with the Thai layout's keys (PutBackLine).
 void JudgeAgainWithSigns(std::u16string_view line, std::u16string_view run, std::u16string_view typed,
-                         ScoredText& stands, ScoredText& reads, bool signsKeyed, Run* r) {
+                         ScoredText& stands, ScoredText& reads, bool signsKeyed, const KeyTable& keys, Run* r) {
     const size_t length = run.size();
     size_t leading = 0, trailing = 0;
     CountEdgeSigns(run, &leading, &trailing);
@@ -2124,21 +2133,7 @@ void JudgeAgainWithSigns(std::u16string_view line, std::u16string_view run, std:
         ScoredText& text = ScoredOf(kEnglishModel, reading);
         SeedSteps(text, reads);
         const double score = ScoreOf(text, floor);
-        // Signs kept whose keys are letters or a quotation mark, where the
-        // line's signs were typed so or the sign lacks its partner in the
-        // line (JudgeRun).
-        double margin = signsKeyed ? kKeptSignsMargin : 0.0;
-        for (size_t k = 0; k < length; ++k) {
-            const char16_t c = run[k], us = typed[k];
-            if (reading[k] != c || !(IsAsciiLetter(us) || us == u'"')) continue;
-            bool lacksPartner = false;
-            if (!signsKeyed && (c == u'"' || c == u'(' || c == u')')) {
-                int& known = unpaired[c == u'"' ? 0 : 1];
-                if (known < 0) known = IsUnpaired(line, c);
-                lacksPartner = known != 0;
-            }
-            if (signsKeyed || lacksPartner) margin += kKeptLetterMargin;
-        }
+        const double margin = KeptSignsMargin(line, run, reading, signsKeyed, keys, unpaired);
         if (score - margin <= bestChoice) return;
         bestChoice = score - margin;
         best = score;
@@ -2209,7 +2204,7 @@ bool JudgePutBackThaiRun(std::u16string_view line, size_t start, size_t length, 
         if (before.farAhead) {
             JudgeFarApart(kFarBehind, kToEnglish, stands.text, reads, {}, 0, 0, true, r);
         } else {
-            JudgeAgainWithSigns(line, run, typed, stands, reads, signsKeyed, r);
+            JudgeAgainWithSigns(line, run, typed, stands, reads, signsKeyed, keys, r);
         }
         return true;
     }
