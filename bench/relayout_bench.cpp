@@ -1,7 +1,10 @@
 // relayout --auto's speed in the core: RelayoutLineAuto over the held-back
 // real Thai posts (data/corpus/thai-social.txt, lines whose 0-based number
-// % 5 == 4) as they are and typed whole on US keys, and over English msgids of
-// the Thai catalogues typed on Kedmanee keys, beside the fixed-direction
+// % 5 == 4) as they are and typed with the US layout on (all of them, their
+// digits, Latin letters and emoji typed as they are; and those of them all of
+// whose characters the Kedmanee keys type, which the measures of lines typed
+// whole with the wrong layout take), and over English msgids of the Thai
+// catalogues typed on Kedmanee keys, beside the fixed-direction
 // mapping and memcpy over the same units. Bytes are counted as UTF-8, as the
 // command reads them. Before anything is timed, the share of typed lines that
 // come back exactly is printed, so that the speed is that of the real work.
@@ -93,6 +96,20 @@ std::u16string OnUsKeys(const std::u16string& line) {
     return out;
 }
 
+// The posts that come back exactly when typed on US keys and read back:
+// every character of them a Kedmanee key's (no digits, Latin letters or
+// emoji, which a typist with the US layout on types as they are).
+std::vector<std::u16string> TypedWholeOnUsKeys(const std::vector<std::u16string>& posts) {
+    std::vector<std::u16string> whole;
+    for (const std::u16string& post : posts) {
+        const std::u16string typed = OnUsKeys(post);
+        std::u16string back(typed.size(), u'\0');
+        UsKeysToThai(typed.data(), typed.size(), back.data());
+        if (back == post && typed != post) whole.push_back(post);
+    }
+    return whole;
+}
+
 std::u16string OnKedmaneeKeys(const std::u16string& line) {
     std::u16string out(line.size(), u'\0');
     UsKeysToThai(line.data(), line.size(), out.data());
@@ -126,9 +143,11 @@ int main(int argc, char** argv) {
     }
     static const Lines clean = MakeLines(posts, nullptr);
     static const Lines thaiOnUs = MakeLines(posts, OnUsKeys);
+    static const Lines thaiWholeOnUs = MakeLines(TypedWholeOnUsKeys(posts), OnUsKeys);
     static const Lines englishOnThai = MakeLines(english, OnKedmaneeKeys);
     Register("clean-posts", clean);
     Register("posts-on-us-keys", thaiOnUs);
+    Register("posts-typed-whole-on-us-keys", thaiWholeOnUs);
     Register("english-on-kedmanee", englishOnThai);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
