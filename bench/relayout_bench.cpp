@@ -3,13 +3,18 @@
 // % 5 == 4) as they are and typed with the US layout on (all of them, their
 // digits, Latin letters and emoji typed as they are; and those of them all of
 // whose characters the Kedmanee keys type, which the measures of lines typed
-// whole with the wrong layout take), and over English msgids of the Thai
-// catalogues typed on Kedmanee keys, beside the fixed-direction
-// mapping and memcpy over the same units. Bytes are counted as UTF-8, as the
-// command reads them. Before anything is timed, the share of typed lines that
-// come back exactly is printed, so that the speed is that of the real work.
-// RelayoutLinesAuto runs over the same lines as one document, as the command
-// reads a file: each line judged, and doubtful ones by their neighbours.
+// whole with the wrong layout take), and over the English msgids of the Thai
+// catalogues as they are and typed on Kedmanee keys, beside the
+// fixed-direction mapping and memcpy over the same units. Bytes are counted
+// as UTF-8, as the command reads them. Before anything is timed, the share of
+// typed lines that come back exactly is printed, so that the speed is that of
+// the real work. RelayoutLinesAuto runs over the same lines as one document,
+// as the command reads a file: each line judged, and doubtful ones by their
+// neighbours.
+//
+// Each input holds each line once, and each timed pass starts without the
+// runs the judging kept from the pass before (RelayoutForgetKeptRuns): a
+// word meets the judging as often as the text has it, not once a pass.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,8 +31,6 @@
 
 namespace {
 
-constexpr size_t kBytes = 4 << 20;
-
 struct Lines {
     std::vector<std::u16string> lines;     // as given to RelayoutLineAuto
     std::vector<std::u16string> meant;     // what should come back
@@ -35,16 +38,16 @@ struct Lines {
     size_t utf8Bytes = 0;
 };
 
-// `corpus` repeated to about kBytes of UTF-8, each line put through `typed`.
+// Each line of `corpus` once, put through `typed`.
 Lines MakeLines(const std::vector<std::u16string>& corpus, std::u16string (*typed)(const std::u16string&)) {
     Lines l;
-    for (size_t i = 0; l.utf8Bytes < kBytes; i = (i + 1) % corpus.size()) {
-        std::u16string line = typed ? typed(corpus[i]) : corpus[i];
+    for (const std::u16string& meant : corpus) {
+        std::u16string line = typed ? typed(meant) : meant;
         l.utf8Bytes += Utf8Of(line).size() + 1;
         l.units += line;
         l.units += u'\n';
         l.lines.push_back(std::move(line));
-        l.meant.push_back(corpus[i]);
+        l.meant.push_back(meant);
     }
     return l;
 }
@@ -60,6 +63,9 @@ void Register(const std::string& name, const Lines& input) {
     const Lines* in = &input;
     benchmark::RegisterBenchmark(("RelayoutLineAuto/" + name + "/ours").c_str(), [in](benchmark::State& state) {
         for (auto _ : state) {
+            state.PauseTiming();
+            RelayoutForgetKeptRuns();
+            state.ResumeTiming();
             RelayoutCounts counts;
             for (const std::u16string& line : in->lines) benchmark::DoNotOptimize(RelayoutLineAuto(line, &counts));
         }
@@ -67,6 +73,9 @@ void Register(const std::string& name, const Lines& input) {
     })->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark(("RelayoutLineAuto/" + name + "/document").c_str(), [in](benchmark::State& state) {
         for (auto _ : state) {
+            state.PauseTiming();
+            RelayoutForgetKeptRuns();
+            state.ResumeTiming();
             RelayoutCounts counts;
             benchmark::DoNotOptimize(RelayoutLinesAuto(in->lines, &counts));
         }
@@ -144,10 +153,12 @@ int main(int argc, char** argv) {
     static const Lines clean = MakeLines(posts, nullptr);
     static const Lines thaiOnUs = MakeLines(posts, OnUsKeys);
     static const Lines thaiWholeOnUs = MakeLines(TypedWholeOnUsKeys(posts), OnUsKeys);
+    static const Lines englishAsItIs = MakeLines(english, nullptr);
     static const Lines englishOnThai = MakeLines(english, OnKedmaneeKeys);
     Register("clean-posts", clean);
     Register("posts-on-us-keys", thaiOnUs);
     Register("posts-typed-whole-on-us-keys", thaiWholeOnUs);
+    Register("english-as-it-is", englishAsItIs);
     Register("english-on-kedmanee", englishOnThai);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -292,6 +292,42 @@ TEST(RelayoutAuto, RunsOfEveryShapeAreJudgedInOnePassAsTheGeneralCourseJudgesThe
     }
 }
 
+TEST(RelayoutAuto, RunsMetAgainAreJudgedAsWhenFirstMet) {
+    // Short runs met more than once are kept from line to line and taken
+    // when met again: under each layout, judged at most (a line put back,
+    // judged again) or not. Lines of words that come back, typed right, on
+    // the other layout's keys, or switched at a space, judged three times
+    // over (a run is kept on its second meeting and taken on its third),
+    // come out as the general course judges them, and as they came out
+    // before anything was kept.
+    const char16_t* lines[] = {
+        u"Save the file as", u"the file is saved", u"l;ylfu 8iy[ wfhkp", u"wfhkp l;ylfu 8iy[", u"l;ylfu the file",
+        u"the file 8iy[ wfhkp", u"ะ้ำ ดรสำ รห", u"ะ้ำ ดรสำ save", u"save ะ้ำ ดรสำ", u"Mro Mru ไปกิน",
+        u"a b c", u"ๆ ๆ", u"fb fb fb",
+    };
+    const KeyLayout layouts[] = {kKedmanee, kPattachote};
+    std::vector<JudgedLine> first[2];
+    for (int k = 0; k < 2; ++k) {
+        RelayoutForgetKeptRuns();
+        for (const char16_t* line : lines) first[k].push_back(JudgeLineAuto(line, layouts[k]));
+    }
+    // Both layouts in turn: a run kept under one is not the other's.
+    for (int pass = 1; pass < 3; ++pass) {
+        for (int k = 0; k < 2; ++k) {
+            for (size_t i = 0; i < std::size(lines); ++i) {
+                const JudgedLine again = JudgeLineAuto(lines[i], layouts[k]);
+                const JudgedLine general = JudgeLineAutoGeneral(lines[i], layouts[k]);
+                const std::string where = "case " + std::to_string(i) + ", layout " + std::to_string(k);
+                EXPECT_EQ(again.text, first[k][i].text) << where;
+                EXPECT_EQ(again.evidence, first[k][i].evidence) << where;
+                EXPECT_EQ(again.text, general.text) << where;
+                EXPECT_EQ(again.evidence, general.evidence) << where;
+                EXPECT_EQ(again.heldBack, general.heldBack) << where;
+            }
+        }
+    }
+}
+
 TEST(RelayoutAuto, CutsRunsAtEverySpaceAndTab) {
     // Runs are cut wherever a space or a tab stands, four units or fewer
     // from the line's start or from a unit past ASCII (an emoji's halves).

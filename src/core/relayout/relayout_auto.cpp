@@ -34,6 +34,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -1423,6 +1424,126 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     return true;
 }
 
+// The judgements of short plain runs, kept from line to line. A plain run's
+// judgement is the run's own: its units, the layout and `atMost` decide it,
+// and its texts' steps are the very numbers stepping them again gives. Words
+// come back line after line (the, file, ไม่), so a run met again takes its
+// judgement and what its texts' records held, instead of being judged anew.
+// Most runs are met once: a run is kept only when met a second time, and
+// the first meeting costs a tag in a small table.
+constexpr size_t kLongestKeptRun = 12;  // units; most words are shorter
+constexpr size_t kKeptRunsBits = 12;    // 4096 runs kept, about 1.6 MB a thread
+constexpr size_t kSeenRunsBits = 16;
+
+// What a record of one of the run's texts held once the run was judged.
+struct KeptText {
+    uint32_t stepped = 0;
+    bool ended = false, scored = false, stated = false;
+    float end = 0;
+    double score = 0;
+    ModelState after;
+    char16_t units[kLongestKeptRun];
+    ScoredText::Step steps[kLongestKeptRun];
+};
+
+struct KeptJudgement {
+    uint64_t hash = 0;  // 0: none kept here
+    uint32_t length = 0;
+    TextModelId ids[2] = {kThaiModel, kThaiModel};
+    Run judged;
+    KeptText texts[2];  // the run as it stands, and its whole reading
+};
+
+struct KeptJudgements {
+    KeptJudgement runs[size_t{1} << kKeptRunsBits];
+    uint16_t seen[size_t{1} << kSeenRunsBits];  // tags of runs met once
+};
+
+// The thread's kept runs, made the first time a run is looked for.
+thread_local KeptJudgements* tKept = nullptr;
+thread_local std::unique_ptr<KeptJudgements> tKeptOwner;
+
+KeptJudgements& KeptOfThread() {
+    if (!tKept) {
+        tKeptOwner = std::make_unique<KeptJudgements>();
+        tKept = tKeptOwner.get();
+    }
+    return *tKept;
+}
+
+void KeepText(KeptText& k, const ScoredText& s) {
+    const size_t n = s.text.size();
+    std::copy_n(s.text.data(), n, k.units);
+    k.stepped = static_cast<uint32_t>(s.stepped);
+    std::copy_n(s.steps, s.stepped, k.steps);
+    k.ended = s.ended;
+    k.end = s.end;
+    k.scored = s.scored;
+    k.score = s.score;
+    k.stated = s.stated;
+    k.after = s.after;
+}
+
+// Gives the line's record `s` of the same text what `k` knows that it does
+// not: the same numbers it would find.
+void TakeText(ScoredText& s, const KeptText& k) {
+    if (k.stepped > s.stepped) {
+        RoomForSteps(s, k.stepped);
+        std::copy(k.steps + s.stepped, k.steps + k.stepped, s.steps + s.stepped);
+        s.stepped = k.stepped;
+    }
+    if (k.ended && !s.ended) {
+        s.end = k.end;
+        s.ended = true;
+    }
+    if (k.scored && !s.scored) {
+        s.score = k.score;
+        s.scored = true;
+    }
+    if (k.stated && !s.stated) {
+        s.after = k.after;
+        s.stated = true;
+    }
+}
+
+// JudgePlainRun, or the judgement kept of the same run.
+bool JudgePlainRunKept(std::u16string_view run, const KeyTable& keys, bool atMost, RunScratch& scratch, Run* r) {
+    const size_t n = run.size();
+    if (n > kLongestKeptRun || n == 0) return JudgePlainRun(run, keys, atMost, scratch, r);
+    const uint64_t hash =
+        (HashOf(atMost ? kEnglishModel : kThaiModel, run) ^ static_cast<uint64_t>(keys.layout) << 40) | 1;
+    KeptJudgements& kept = KeptOfThread();
+    uint16_t& seen = kept.seen[(hash * 0xC2B2AE3D27D4EB4Fu) >> (64 - kSeenRunsBits)];
+    const uint16_t tag = static_cast<uint16_t>(hash) | 1;
+    if (seen != tag) {
+        seen = tag;
+        return JudgePlainRun(run, keys, atMost, scratch, r);
+    }
+    KeptJudgement& k = kept.runs[(hash * 0x9E3779B97F4A7C15u) >> (64 - kKeptRunsBits)];
+    if (k.hash == hash && k.length == n && SameShortText(k.texts[0].units, run.data(), n)) {
+        const size_t start = r->start;
+        *r = k.judged;
+        r->start = start;
+        ScoredText& stands = ScoredOf(k.ids[0], run);
+        ScoredText& reads = ScoredOf(k.ids[1], std::u16string_view(k.texts[1].units, n));
+        TakeText(stands, k.texts[0]);
+        TakeText(reads, k.texts[1]);
+        r->scored[0] = &stands;
+        r->scored[1] = &reads;
+        r->scoredAge = tScores.age;
+        return true;
+    }
+    if (!JudgePlainRun(run, keys, atMost, scratch, r)) return false;
+    k.hash = hash;
+    k.length = static_cast<uint32_t>(n);
+    k.judged = *r;
+    k.ids[0] = r->scored[0]->id;
+    k.ids[1] = r->scored[1]->id;
+    KeepText(k.texts[0], *r->scored[0]);
+    KeepText(k.texts[1], *r->scored[1]);
+    return true;
+}
+
 // With `atMost`, the gain may come out more than it is, never less: where a
 // single reading is weighed, the run as it stands is weighed as English only,
 // without other languages' text that might read better still. Runs so judged
@@ -1451,7 +1572,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
             return r;
         }
         // A plain run is no protected run (JudgePlainRun).
-        if (JudgePlainRun(run, keys, atMost, scratch, &r)) return r;
+        if (JudgePlainRunKept(run, keys, atMost, scratch, &r)) return r;
     }
     uint64_t shape = 0;
     bool letter = false;
@@ -1803,6 +1924,132 @@ double JoinGainOfTexts(const RunText& a, int sa, const RunText& b, int sb) {
     return gain;
 }
 
+// By how much a choice must win for ChooseWrongRuns to call it strict where
+// it was made without some gains: far more than the rounding of its sums.
+constexpr double kClearMargin = 1e-6;
+
+// At least what JoinGain gives the two texts, found without stepping the
+// model, from what their records hold: each of the second text's first
+// characters gains at most the most the model gives it after the one before
+// (ModelStepBounds) less what it has at the line start, and the line's end
+// after the first text costs at least the least its last character allows
+// (ModelStepLows). -1 where the records or the model's bounds do not tell.
+double JoinGainAtMost(const RunText& a, int sa, const RunText& b, int sb) {
+    const ScoredText& alone = *b.text[sb];
+    const ScoredText& before = *a.text[sa];
+    const CharModel& model = *alone.model;
+    const std::u16string_view first = before.text, second = alone.text;
+    const size_t remembered = ModelInfo(model).order - 1;
+    const size_t k = std::min(second.size(), remembered);
+    if (first.empty() || second.empty() || alone.stepped < k || (k < remembered && !alone.ended)) return -1;
+    float bounds[2];
+    const char32_t last = first.back();
+    double end = before.end;
+    if (!before.ended) {
+        ModelStepLows(model, std::u32string_view(&last, 1), false, true, bounds);
+        if (bounds[1] == -std::numeric_limits<float>::infinity()) return -1;
+        end = bounds[1];
+    }
+    double gain = ModelStepBoundAfter(model, last, u' ') - end;
+    char32_t previous = u' ';
+    for (size_t i = 0; i < k; ++i) {
+        gain += ModelStepBoundAfter(model, previous, second[i]) - alone.steps[i].logProbability;
+        previous = second[i];
+    }
+    // The walks may not meet within a short second text: then its end too.
+    if (k < remembered) {
+        ModelStepBounds(model, std::u32string_view(&previous, 1), false, true, bounds);
+        gain += bounds[1] - alone.end;
+    }
+    return std::max(gain, 0.0);
+}
+
+// Whether ChooseWrongRuns with `assumed` (and kClearMargin) comes out that
+// state for every run, strictly, shown with what runs side by side gain at
+// their most (JoinGainAtMost) where their records tell it: a choice that so
+// wins over every other wins over it with the true gains too, which are no
+// more. Where another choice wins, what its runs gain side by side is found
+// exactly and the choice made again, a few times at most.
+bool ProveAllLikely(const std::vector<Run>& runs, const std::vector<RunText>& texts, KeyLayout layout, int assumed) {
+    const double wrongLine = layout == kPattachote ? kWrongLinePattachote : kWrongLine;
+    const size_t n = runs.size();
+    if (n == 0) return false;
+    // join[4 * i + 2 * from + to]: what run i in state `to` gains beside run
+    // i - 1 in state `from`; exact[...]: whether that is JoinGain's own.
+    // Kept from line to line, as ChooseWrongRuns's room is.
+    thread_local std::vector<double> join, best;
+    thread_local std::vector<unsigned char> exact, from, even;
+    join.resize(4 * n);
+    exact.resize(4 * n);
+    best.resize(2 * n);
+    from.resize(2 * n);
+    even.resize(2 * n);
+    const Run* const run = runs.data();
+    const RunText* const text = texts.data();
+    for (size_t i = 1; i < n; ++i) {
+        for (int sa = 0; sa < 2; ++sa) {
+            for (int sb = 0; sb < 2; ++sb) {
+                const size_t at = 4 * i + 2 * sa + sb;
+                const RunText& a = text[i - 1];
+                const RunText& b = text[i];
+                if ((sa == assumed && sb == assumed) || a.model[sa] == kNoModel || a.model[sa] != b.model[sb] ||
+                    (a.weak && b.weak) || (a.decisive && b.decisive)) {
+                    join[at] = 0.0;
+                    exact[at] = true;
+                    continue;
+                }
+                const double most = JoinGainAtMost(a, sa, b, sb);
+                exact[at] = most < 0;
+                join[at] = most < 0 ? JoinGainOfTexts(a, sa, b, sb) : most;
+            }
+        }
+    }
+    for (int round = 0;; ++round) {
+        // ChooseWrongRuns's search, on these gains.
+        double* const most = best.data();
+        unsigned char* const back = from.data();
+        unsigned char* const close = even.data();
+        for (size_t i = 0; i < n; ++i) {
+            const double gain[2] = {0.0, run[i].direction == kKeep && !run[i].identifier ? 0.0 : run[i].gain};
+            for (int s = 0; s < 2; ++s) {
+                if (i == 0) {
+                    most[s] = gain[s] - (s ? wrongLine : 0.0);
+                    back[s] = 0;
+                    close[s] = 0;
+                    continue;
+                }
+                const bool turned = s == 1 && run[i - 1].direction != kKeep && run[i].direction != kKeep &&
+                                    run[i - 1].direction != run[i].direction;
+                const double stay = most[2 * (i - 1) + s] + join[4 * i + 3 * s] - (turned ? kSwitch : 0.0);
+                const double change = most[2 * (i - 1) + (1 - s)] - (s ? wrongLine + kEnter : kSwitch) +
+                                      join[4 * i + 2 * (1 - s) + s];
+                back[2 * i + s] = static_cast<unsigned char>(stay >= change ? s : 1 - s);
+                close[2 * i + s] = std::abs(stay - change) <= kClearMargin;
+                most[2 * i + s] = std::max(stay, change) + gain[s];
+            }
+        }
+        int s = most[2 * (n - 1) + 1] > most[2 * (n - 1)] ? 1 : 0;
+        bool strict = std::abs(most[2 * (n - 1) + 1] - most[2 * (n - 1)]) > kClearMargin;
+        bool all = true;
+        size_t found = 0;
+        for (size_t i = n; i-- > 0;) {
+            all = all && s == assumed;
+            if (close[2 * i + s]) strict = false;
+            const int previous = back[2 * i + s];
+            if (i > 0 && !exact[4 * i + 2 * previous + s]) {
+                join[4 * i + 2 * previous + s] = JoinGainOfTexts(text[i - 1], previous, text[i], s);
+                exact[4 * i + 2 * previous + s] = true;
+                ++found;
+            }
+            s = previous;
+        }
+        if (all && strict) return true;
+        // Not strict, nothing more to find, or another choice round after
+        // round: ChooseWrongRuns decides.
+        if (all || found == 0 || round == 2) return false;
+    }
+}
+
 // How many runs' room ChooseWrongRuns keeps for the next line.
 constexpr size_t kMostKeptRuns = 4096;
 
@@ -1877,22 +2124,29 @@ void ChooseWrongRuns(const std::vector<Run>& runs, const std::vector<RunText>& t
     }
 }
 
-// By how much a choice must win for ChooseWrongRuns to call it strict where
-// it was made without some gains: far more than the rounding of its sums.
-constexpr double kClearMargin = 1e-6;
-
 // ChooseWrongRuns, where the runs' own gains all say one thing (all right,
-// or all typed wrong) first tried without what the runs side by side in
-// that state gain from each other, which the choice then need not score.
+// or all typed wrong), or nearly, first tried without what the runs side by
+// side in that state gain from each other, which the choice then need not
+// score: with the other joins at their most (ProveAllLikely), then exactly.
 void ChooseRunsLikely(const std::vector<Run>& runs, const std::vector<RunText>& texts, KeyLayout layout,
                       std::vector<unsigned char>* wrong) {
     bool anyWrong = false, anyRight = false;
+    double wrongGain = 0;
     for (const Run& r : runs) {
         if (r.direction == kKeep && !r.identifier) continue;
         (r.gain > 0 ? anyWrong : anyRight) = true;
+        if (r.gain > 0) wrongGain += r.gain;
+    }
+    const int likely = anyWrong && !anyRight ? 1 : 0;
+    // A line whose runs that gain gain less together than one run alone amid
+    // right ones pays is still likely right as a whole.
+    const double alone = (layout == kPattachote ? kWrongLinePattachote : kWrongLine) + kEnter + kSwitch;
+    // The general course makes every choice by ChooseWrongRuns alone.
+    if (!tGeneralRunsOnly && (anyWrong != anyRight || wrongGain < alone) && ProveAllLikely(runs, texts, layout, likely)) {
+        wrong->assign(runs.size(), likely == 1);
+        return;
     }
     if (anyWrong != anyRight) {
-        const int likely = anyWrong ? 1 : 0;
         bool strict = false;
         ChooseWrongRuns(runs, texts, layout, wrong, &strict, likely, kClearMargin);
         if (strict && std::count(wrong->begin(), wrong->end(), likely == 1) == static_cast<std::ptrdiff_t>(wrong->size())) {
@@ -2570,6 +2824,12 @@ JudgedLine JudgeLineAutoGeneral(std::u16string_view line, KeyLayout layout) {
     JudgedLine judged = JudgeLineAuto(line, layout);
     tGeneralRunsOnly = false;
     return judged;
+}
+
+void RelayoutForgetKeptRuns() {
+    if (!tKept) return;
+    for (KeptJudgement& k : tKept->runs) k.hash = 0;
+    std::fill(std::begin(tKept->seen), std::end(tKept->seen), uint16_t{0});
 }
 
 std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout) {

@@ -60,3 +60,9 @@ JudgedLine JudgeLineAuto(std::u16string_view line, KeyLayout layout = kKedmanee)
 // and, judging a line put back again, reuses what the first judging scored.
 // The two must agree exactly; tests hold them to it.
 JudgedLine JudgeLineAutoGeneral(std::u16string_view line, KeyLayout layout = kKedmanee);
+
+// The judging keeps, on each thread, the judgements of short runs met more
+// than once (words come back line after line), and takes them when it meets
+// the same run again: the same judgement, found sooner. This forgets them,
+// for measures that time the same text again from the start.
+void RelayoutForgetKeptRuns();
