@@ -2498,8 +2498,10 @@ bool JudgePutBackEnglishRun(std::u16string_view line, size_t start, size_t lengt
 // the line it was put back from, in the same places: a reading is as long as
 // its run, and no key of either layout gives a space, a tab or a CR, nor is
 // one given for them (layout_keys.h). So the runs are taken from `before`
-// as they stand, without looking for their ends again. `kept`, where given,
-// marks those that keep their judgement whole.
+// as they stand, without looking for their ends again. A run left as it
+// was keeps its judgement (and a plain one where one at most is asked for,
+// as a true gain is no more). `kept`, where given, marks those that keep
+// their judgement whole.
 void JudgeRunsAgain(std::u16string_view line, KeyLayout layout, std::vector<Run>* judged, bool atMost,
                     const JudgedRuns& before, std::vector<unsigned char>* kept) {
     std::vector<Run>& runs = *judged;
@@ -2517,6 +2519,11 @@ void JudgeRunsAgain(std::u16string_view line, KeyLayout layout, std::vector<Run>
             }
         } else if (!atMost && (was.direction != kToEnglish || was.plain)) {
             if (kept) (*kept)[k] = true;
+            continue;
+        } else if (atMost && was.plain) {
+            // Its true judgement, which the line put back would give it too
+            // (a plain run's is its own), serves where one at most is asked
+            // for: its gain is no more.
             continue;
         }
         runs[k] = JudgeRun(line, start, length, layout, false, atMost);
@@ -2674,9 +2681,10 @@ void PutBackLine(std::u16string_view line, std::u16string* out, RelayoutCounts* 
 
 // Whether the line would come back as it is from PutBackLine, shown
 // without scoring other languages' text: with each run's gain at its most
-// (JudgeRun's atMost), the choice of ChooseWrongRuns leaves every run as it
-// is, each step of it ahead of the other way. A run's true gain is no more,
-// so the true choice is the same. Where that does not show it, false.
+// (JudgeRun's atMost; for a plain run left as it was, its true gain, which
+// judging `before` found), the choice of ChooseWrongRuns leaves every run as
+// it is, each step of it ahead of the other way. A run's true gain is no
+// more, so the true choice is the same. Where that does not show it, false.
 bool StandsAsPutBack(std::u16string_view line, KeyLayout layout, const JudgedRuns* before = nullptr) {
     LineScratch& scratch = tLineScratch;
     std::vector<Run>& runs = scratch.runs;
