@@ -568,6 +568,17 @@ struct LineScores {
     Blocks<ScoredText::Step> stepRoom;
 };
 thread_local LineScores tScores;
+// tScores reached through a plain pointer: a thread_local with a destructor
+// is reached through a call that makes it first where it is not made yet.
+thread_local LineScores* tScoresMade = nullptr;
+[[gnu::noinline]] LineScores& MakeScores() {
+    tScoresMade = &tScores;
+    return tScores;
+}
+inline LineScores& Scores() {
+    if (LineScores* scores = tScoresMade) return *scores;
+    return MakeScores();
+}
 
 // Four units of text as one number.
 inline uint64_t FourUnits(const char16_t* p) {
@@ -613,7 +624,7 @@ inline bool SameShortText(const char16_t* a, const char16_t* b, size_t n) {
 
 // Forgets the texts of the last line.
 void ForgetScores() {
-    LineScores& scores = tScores;
+    LineScores& scores = Scores();
     // After a line of much text, its records' room goes too.
     const bool release = scores.units > kMostScoredUnits || scores.texts.size() > 4096;
     if (release) {
@@ -669,7 +680,7 @@ inline void CopyUnits(char16_t* to, const char16_t* from, size_t n) {
 // slot `at`. Most look-ups make one (a plain run's two texts are new), so
 // this is ScoredOf's own path; what seldom happens is out of line.
 [[gnu::always_inline]] inline ScoredText& NewScored(TextModelId id, uint64_t hash, std::u16string_view text, size_t at) {
-    LineScores& scores = tScores;
+    LineScores& scores = Scores();
     if (scores.used == scores.texts.size()) MoreRecords(scores);
     ScoredText& s = *scores.texts[scores.used++];
     const size_t n = text.size();
@@ -696,7 +707,7 @@ inline void CopyUnits(char16_t* to, const char16_t* from, size_t n) {
 // it has one; else null, and *free is the slot where it would go.
 [[gnu::always_inline]] inline ScoredText* LookUpScored(TextModelId id, uint64_t hash, std::u16string_view text,
                                                       size_t* free) {
-    LineScores& scores = tScores;
+    LineScores& scores = Scores();
     const uint64_t* const table = scores.slots;
     const size_t mask = scores.mask;
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
@@ -732,7 +743,7 @@ ScoredText* FindScored(TextModelId id, std::u16string_view text) {
 // move to.
 [[gnu::noinline]] void MoreRoomForSteps(ScoredText& s, size_t count) {
     const size_t room = std::min(std::max(count, 2 * s.room), s.text.size());
-    ScoredText::Step* const steps = TakeRoom(tScores.stepRoom, room);
+    ScoredText::Step* const steps = TakeRoom(Scores().stepRoom, room);
     std::copy(s.steps, s.steps + s.stepped, steps);
     s.steps = steps;
     s.room = room;
@@ -1359,7 +1370,7 @@ bool JudgePlainRun(std::u16string_view run, const KeyTable& keys, bool atMost, R
     ScoredText& reads = ScoredOf(direction == kToThai ? kThaiModel : kEnglishModel, reading);
     r->scored[0] = &stands;
     r->scored[1] = &reads;
-    r->scoredAge = tScores.age;
+    r->scoredAge = Scores().age;
     r->turnsBack = turnsBack != 0;
     r->plain = true;
     // The signs around a run of US keys, as JudgeRun finds them.
@@ -1530,7 +1541,7 @@ bool JudgePlainRunKept(std::u16string_view run, const KeyTable& keys, bool atMos
         TakeText(reads, k.texts[1]);
         r->scored[0] = &stands;
         r->scored[1] = &reads;
-        r->scoredAge = tScores.age;
+        r->scoredAge = Scores().age;
         return true;
     }
     if (!JudgePlainRun(run, keys, atMost, scratch, r)) return false;
@@ -1557,7 +1568,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     if (length > kLongestRun) return r;
     // A line of megabytes keeps no more than kMostScoredUnits of texts
     // scored; each run needs its own only.
-    if (tScores.units > kMostScoredUnits) ForgetScores();
+    if (Scores().units > kMostScoredUnits) ForgetScores();
     const KeyTable& keys = KeysOf(layout);
     RunScratch& scratch = tRunScratch;
     if (!tGeneralRunsOnly) {
@@ -1701,7 +1712,7 @@ Run JudgeRun(std::u16string_view line, size_t start, size_t length, KeyLayout la
     if (!anyKept) {
         r.scored[0] = &stands;
         r.scored[1] = &reads;
-        r.scoredAge = tScores.age;
+        r.scoredAge = Scores().age;
     }
     // Where nothing of the run is kept out of the scores, and the whole
     // run's reading is its only one, or its other is that within the signs
@@ -1844,7 +1855,7 @@ RunText TextOf(std::u16string_view line, const Run& r, KeyLayout layout) {
     } else {
         t.model[0] = r.direction == kToThai ? kEnglishModel : kThaiModel;
         t.model[1] = r.direction == kToThai ? kThaiModel : kEnglishModel;
-        const bool known = r.scored[0] && r.scoredAge == tScores.age;
+        const bool known = r.scored[0] && r.scoredAge == Scores().age;
         t.text[0] = known ? r.scored[0] : &ScoredOf(static_cast<TextModelId>(t.model[0]), run);
         if (known && r.first == 0 && r.last == r.length && !r.thaiOnly && !r.showSigns) {
             t.text[1] = r.scored[1];
@@ -2313,7 +2324,7 @@ Run KeptRun(size_t start, size_t length, ScoredText& stands, ScoredText& reads) 
     r.length = length;
     r.scored[0] = &stands;
     r.scored[1] = &reads;
-    r.scoredAge = tScores.age;
+    r.scoredAge = Scores().age;
     return r;
 }
 
@@ -2439,8 +2450,8 @@ bool JudgePutBackThaiRun(std::u16string_view line, size_t start, size_t length, 
     // before.scored holds records of the whole texts (no unit left out) from
     // this line's judging, while the line's records are kept.
     if (before.direction != kToThai || before.first != 0 || before.last != before.length || before.thaiOnly ||
-        before.showSigns || before.length != length || !before.scored[0] || before.scoredAge != tScores.age ||
-        tScores.units > kMostScoredUnits) {
+        before.showSigns || before.length != length || !before.scored[0] || before.scoredAge != Scores().age ||
+        Scores().units > kMostScoredUnits) {
         return false;
     }
     const std::u16string_view run = line.substr(start, length);
@@ -2478,8 +2489,8 @@ bool JudgePutBackThaiRun(std::u16string_view line, size_t start, size_t length, 
 bool JudgePutBackEnglishRun(std::u16string_view line, size_t start, size_t length, const Run& before,
                             std::u16string_view typed, KeyLayout layout, bool atMost, Run* r) {
     if (before.direction != kToEnglish || before.first != 0 || before.last != before.length || before.thaiOnly ||
-        before.length != length || !before.scored[0] || before.scoredAge != tScores.age ||
-        tScores.units > kMostScoredUnits) {
+        before.length != length || !before.scored[0] || before.scoredAge != Scores().age ||
+        Scores().units > kMostScoredUnits) {
         return false;
     }
     const KeyTable& keys = KeysOf(layout);
@@ -2646,7 +2657,7 @@ void PutBackLine(std::u16string_view line, std::u16string* out, RelayoutCounts* 
     // A run that keeps its judgement from the line this one was put back
     // from stands as it stood there, and its texts are those found for it
     // there: the same records, while the line's scores are the same.
-    const bool reuse = again && before->texts.size() == runs.size() && before->textsAge == tScores.age;
+    const bool reuse = again && before->texts.size() == runs.size() && before->textsAge == Scores().age;
     for (size_t k = 0; k < runs.size(); ++k) {
         texts.push_back(reuse && kept[k] ? before->texts[k] : TextOf(line, runs[k], layout));
     }
@@ -2675,7 +2686,7 @@ void PutBackLine(std::u16string_view line, std::u16string* out, RelayoutCounts* 
         judged->line = line;
         judged->runs.swap(runs);
         judged->texts.swap(texts);
-        judged->textsAge = tScores.age;
+        judged->textsAge = Scores().age;
     }
 }
 
