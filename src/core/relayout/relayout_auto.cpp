@@ -2136,9 +2136,10 @@ void ChooseWrongRuns(const std::vector<Run>& runs, const std::vector<RunText>& t
 }
 
 // ChooseWrongRuns, where the runs' own gains all say one thing (all right,
-// or all typed wrong), or nearly, first tried without what the runs side by
-// side in that state gain from each other, which the choice then need not
-// score: with the other joins at their most (ProveAllLikely), then exactly.
+// or all typed wrong) first tried without what the runs side by side in
+// that state gain from each other, which the choice then need not score: a
+// line right as a whole (or nearly) first with the other joins at their most
+// (ProveAllLikely), then exactly.
 void ChooseRunsLikely(const std::vector<Run>& runs, const std::vector<RunText>& texts, KeyLayout layout,
                       std::vector<unsigned char>* wrong) {
     bool anyWrong = false, anyRight = false;
@@ -2149,12 +2150,15 @@ void ChooseRunsLikely(const std::vector<Run>& runs, const std::vector<RunText>& 
         if (r.gain > 0) wrongGain += r.gain;
     }
     const int likely = anyWrong && !anyRight ? 1 : 0;
-    // A line whose runs that gain gain less together than one run alone amid
-    // right ones pays is still likely right as a whole.
+    // A line right as a whole is shown so with the joins of the runs read
+    // the other way at their most; so is one whose runs that gain gain less
+    // together than one run alone amid right ones pays. (A line wrong as a
+    // whole is read in English as typed, whose model holds no bounds of a
+    // line's end: the joins would mostly be found exactly all the same.) The
+    // general course makes every choice by ChooseWrongRuns alone.
     const double alone = (layout == kPattachote ? kWrongLinePattachote : kWrongLine) + kEnter + kSwitch;
-    // The general course makes every choice by ChooseWrongRuns alone.
-    if (!tGeneralRunsOnly && (anyWrong != anyRight || wrongGain < alone) && ProveAllLikely(runs, texts, layout, likely)) {
-        wrong->assign(runs.size(), likely == 1);
+    if (!tGeneralRunsOnly && likely == 0 && (!anyWrong || wrongGain < alone) && ProveAllLikely(runs, texts, layout, 0)) {
+        wrong->assign(runs.size(), false);
         return;
     }
     if (anyWrong != anyRight) {
