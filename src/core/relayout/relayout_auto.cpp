@@ -1935,6 +1935,40 @@ double JoinGainOfTexts(const RunText& a, int sa, const RunText& b, int sb) {
     return gain;
 }
 
+// The search of ChooseWrongRuns over the runs' two states (0 right, 1
+// wrong): most[2 * i + s], the most a choice for runs [0, i] can win with run
+// i in state s; back[2 * i + s], the state of run i - 1 on that choice; and
+// close[2 * i + s], whether the other state of run i - 1 came within
+// `margin` of it. `joinOf(i, from, to)` is what run i in state `to` gains
+// beside run i - 1 in state `from`.
+template <typename JoinOf>
+void SearchChoices(const Run* run, size_t n, KeyLayout layout, double margin, double* most, unsigned char* back,
+                   unsigned char* close, JoinOf joinOf) {
+    const double wrongLine = layout == kPattachote ? kWrongLinePattachote : kWrongLine;
+    for (size_t i = 0; i < n; ++i) {
+        const double gain[2] = {0.0, run[i].direction == kKeep && !run[i].identifier ? 0.0 : run[i].gain};
+        for (int s = 0; s < 2; ++s) {
+            if (i == 0) {
+                most[s] = gain[s] - (s ? wrongLine : 0.0);
+                back[s] = 0;
+                close[s] = 0;
+                continue;
+            }
+            // Two wrong runs side by side typed with different layouts on
+            // (แก for cd, then ouh for นี้) mean the layout changed between
+            // them: as dear as a switch.
+            const bool turned = s == 1 && run[i - 1].direction != kKeep && run[i].direction != kKeep &&
+                                run[i - 1].direction != run[i].direction;
+            const double stay = most[2 * (i - 1) + s] + joinOf(i, s, s) - (turned ? kSwitch : 0.0);
+            const double change = most[2 * (i - 1) + (1 - s)] - (s ? wrongLine + kEnter : kSwitch) +  // 1-s -> s
+                                  joinOf(i, 1 - s, s);
+            back[2 * i + s] = static_cast<unsigned char>(stay >= change ? s : 1 - s);
+            close[2 * i + s] = std::abs(stay - change) <= margin;
+            most[2 * i + s] = std::max(stay, change) + gain[s];
+        }
+    }
+}
+
 // By how much a choice must win for ChooseWrongRuns to call it strict where
 // it was made without some gains: far more than the rounding of its sums.
 constexpr double kClearMargin = 1e-6;
@@ -1982,7 +2016,6 @@ double JoinGainAtMost(const RunText& a, int sa, const RunText& b, int sb) {
 // more. Where another choice wins, what its runs gain side by side is found
 // exactly and the choice made again, a few times at most.
 bool ProveAllLikely(const std::vector<Run>& runs, const std::vector<RunText>& texts, KeyLayout layout, int assumed) {
-    const double wrongLine = layout == kPattachote ? kWrongLinePattachote : kWrongLine;
     const size_t n = runs.size();
     if (n == 0) return false;
     // join[4 * i + 2 * from + to]: what run i in state `to` gains beside run
@@ -2020,25 +2053,8 @@ bool ProveAllLikely(const std::vector<Run>& runs, const std::vector<RunText>& te
         double* const most = best.data();
         unsigned char* const back = from.data();
         unsigned char* const close = even.data();
-        for (size_t i = 0; i < n; ++i) {
-            const double gain[2] = {0.0, run[i].direction == kKeep && !run[i].identifier ? 0.0 : run[i].gain};
-            for (int s = 0; s < 2; ++s) {
-                if (i == 0) {
-                    most[s] = gain[s] - (s ? wrongLine : 0.0);
-                    back[s] = 0;
-                    close[s] = 0;
-                    continue;
-                }
-                const bool turned = s == 1 && run[i - 1].direction != kKeep && run[i].direction != kKeep &&
-                                    run[i - 1].direction != run[i].direction;
-                const double stay = most[2 * (i - 1) + s] + join[4 * i + 3 * s] - (turned ? kSwitch : 0.0);
-                const double change = most[2 * (i - 1) + (1 - s)] - (s ? wrongLine + kEnter : kSwitch) +
-                                      join[4 * i + 2 * (1 - s) + s];
-                back[2 * i + s] = static_cast<unsigned char>(stay >= change ? s : 1 - s);
-                close[2 * i + s] = std::abs(stay - change) <= kClearMargin;
-                most[2 * i + s] = std::max(stay, change) + gain[s];
-            }
-        }
+        SearchChoices(run, n, layout, kClearMargin, most, back, close,
+                      [&](size_t i, int sa, int sb) { return join[4 * i + 2 * sa + sb]; });
         int s = most[2 * (n - 1) + 1] > most[2 * (n - 1)] ? 1 : 0;
         bool strict = std::abs(most[2 * (n - 1) + 1] - most[2 * (n - 1)]) > kClearMargin;
         bool all = true;
@@ -2077,7 +2093,6 @@ constexpr size_t kMostKeptRuns = 4096;
 // holds more of them).
 void ChooseWrongRuns(const std::vector<Run>& runs, const std::vector<RunText>& texts, KeyLayout layout,
                      std::vector<unsigned char>* chosen, bool* strict = nullptr, int assumed = -1, double margin = 0.0) {
-    const double wrongLine = layout == kPattachote ? kWrongLinePattachote : kWrongLine;
     const size_t n = runs.size();
     // best[i][s]: the most a choice for runs [0, i] can win with run i in
     // state s (0 right, 1 wrong); from[i][s] the state of run i - 1.
@@ -2094,29 +2109,9 @@ void ChooseWrongRuns(const std::vector<Run>& runs, const std::vector<RunText>& t
     unsigned char* const close = even.data();
     const Run* const run = runs.data();
     const RunText* const text = texts.data();
-    for (size_t i = 0; i < n; ++i) {
-        const double gain[2] = {0.0, run[i].direction == kKeep && !run[i].identifier ? 0.0 : run[i].gain};
-        for (int s = 0; s < 2; ++s) {
-            if (i == 0) {
-                most[s] = gain[s] - (s ? wrongLine : 0.0);
-                back[s] = 0;
-                close[s] = 0;
-                continue;
-            }
-            // Two wrong runs side by side typed with different layouts on
-            // (แก for cd, then ouh for นี้) mean the layout changed between
-            // them: as dear as a switch.
-            const bool turned = s == 1 && run[i - 1].direction != kKeep && run[i].direction != kKeep &&
-                                run[i - 1].direction != run[i].direction;
-            const double stay = most[2 * (i - 1) + s] + (s == assumed ? 0.0 : JoinGain(text[i - 1], s, text[i], s)) -
-                                (turned ? kSwitch : 0.0);
-            const double change = most[2 * (i - 1) + (1 - s)] - (s ? wrongLine + kEnter : kSwitch) +  // 1-s -> s
-                                  JoinGain(text[i - 1], 1 - s, text[i], s);
-            back[2 * i + s] = static_cast<unsigned char>(stay >= change ? s : 1 - s);
-            close[2 * i + s] = std::abs(stay - change) <= margin;
-            most[2 * i + s] = std::max(stay, change) + gain[s];
-        }
-    }
+    SearchChoices(run, n, layout, margin, most, back, close, [&](size_t i, int from, int to) {
+        return from == assumed && to == assumed ? 0.0 : JoinGain(text[i - 1], from, text[i], to);
+    });
     std::vector<unsigned char>& wrong = *chosen;
     wrong.assign(n, false);
     if (n == 0) return;
