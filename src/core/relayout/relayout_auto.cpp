@@ -1466,8 +1466,10 @@ struct KeptJudgement {
 };
 
 struct KeptJudgements {
-    KeptJudgement runs[size_t{1} << kKeptRunsBits];
     uint16_t seen[size_t{1} << kSeenRunsBits];  // tags of runs met once
+    // The runs kept, made when the first is kept: a short text may have
+    // none to keep, and needs none of their room.
+    std::unique_ptr<KeptJudgement[]> runs;
 };
 
 // The thread's kept runs, made the first time a run is looked for.
@@ -1530,6 +1532,7 @@ bool JudgePlainRunKept(std::u16string_view run, const KeyTable& keys, bool atMos
         seen = tag;
         return JudgePlainRun(run, keys, atMost, scratch, r);
     }
+    if (!kept.runs) kept.runs = std::make_unique<KeptJudgement[]>(size_t{1} << kKeptRunsBits);
     KeptJudgement& k = kept.runs[(hash * 0x9E3779B97F4A7C15u) >> (64 - kKeptRunsBits)];
     if (k.hash == hash && k.length == n && SameShortText(k.texts[0].units, run.data(), n)) {
         const size_t start = r->start;
@@ -2846,8 +2849,9 @@ JudgedLine JudgeLineAutoGeneral(std::u16string_view line, KeyLayout layout) {
 
 void RelayoutForgetKeptRuns() {
     if (!tKept) return;
-    for (KeptJudgement& k : tKept->runs) k.hash = 0;
     std::fill(std::begin(tKept->seen), std::end(tKept->seen), uint16_t{0});
+    if (!tKept->runs) return;
+    for (size_t i = 0; i < size_t{1} << kKeptRunsBits; ++i) tKept->runs[i].hash = 0;
 }
 
 std::u16string RelayoutLineAuto(std::u16string_view line, RelayoutCounts* counts, KeyLayout layout) {
