@@ -1981,7 +1981,10 @@ constexpr double kClearMargin = 1e-6;
 // characters gains at most the most the model gives it after the one before
 // (ModelStepBounds) less what it has at the line start, and the line's end
 // after the first text costs at least the least its last character allows
-// (ModelStepLows). -1 where the records or the model's bounds do not tell.
+// (ModelStepLows). Past the model's memory (its order less one characters)
+// the two walks of the second text meet, and gain nothing more (as
+// StateFromLast relies on). -1 where the records or the model's bounds do
+// not tell.
 double JoinGainAtMost(const RunText& a, int sa, const RunText& b, int sb) {
     const ScoredText& alone = *b.text[sb];
     const ScoredText& before = *a.text[sa];
