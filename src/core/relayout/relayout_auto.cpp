@@ -1900,11 +1900,13 @@ ModelState EndState(const RunText& t, int s) {
 // Thai model sees few spaces, and English reads other languages' words side
 // by side as unlikely, which says nothing of the layout.
 [[gnu::noinline]] double JoinGainOfTexts(const RunText& a, int sa, const RunText& b, int sb);
+// Whether the join gains nothing by those rules alone, before its texts
+// are looked at.
+inline bool JoinGainsNothing(const RunText& a, int sa, const RunText& b, int sb) {
+    return a.model[sa] == kNoModel || a.model[sa] != b.model[sb] || (a.weak && b.weak) || (a.decisive && b.decisive);
+}
 inline double JoinGain(const RunText& a, int sa, const RunText& b, int sb) {
-    if (a.model[sa] == kNoModel || a.model[sa] != b.model[sb] || (a.weak && b.weak) || (a.decisive && b.decisive)) {
-        return 0.0;
-    }
-    return JoinGainOfTexts(a, sa, b, sb);
+    return JoinGainsNothing(a, sa, b, sb) ? 0.0 : JoinGainOfTexts(a, sa, b, sb);
 }
 
 // JoinGain of two texts one model reads, out of line: most joins end at the
@@ -2042,8 +2044,7 @@ bool ProveAllLikely(const std::vector<Run>& runs, const std::vector<RunText>& te
                 const size_t at = 4 * i + 2 * sa + sb;
                 const RunText& a = text[i - 1];
                 const RunText& b = text[i];
-                if ((sa == assumed && sb == assumed) || a.model[sa] == kNoModel || a.model[sa] != b.model[sb] ||
-                    (a.weak && b.weak) || (a.decisive && b.decisive)) {
+                if ((sa == assumed && sb == assumed) || JoinGainsNothing(a, sa, b, sb)) {
                     join[at] = 0.0;
                     exact[at] = true;
                     continue;
